@@ -1,10 +1,11 @@
+#include "mdi_form.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.show();
+    MDIForm1 main([](int port) { return QStringLiteral("/dev/ttyS%1").arg(port - 1); });
+    main.showMaximized();
     return app.exec();
 }

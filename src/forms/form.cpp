@@ -1,0 +1,106 @@
+#include "form.h"
+
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+Form::Form(const QString &name, QMdiArea &area, QObject *parent)
+    : QObject(parent)
+    , m_area(area)
+{
+    setObjectName(name);
+}
+
+void Form::Load()
+{
+    if (m_window)
+        return;
+    QWidget *widget = build();
+    auto *window = new QMdiSubWindow;
+    window->setObjectName(objectName());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    // A fixed border: a title bar without a maximise button, and no resizing.
+    Qt::WindowFlags flags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (userMayClose())
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (hasMinimizeButton())
+        flags |= Qt::WindowMinimizeButtonHint;
+    window->setWindowFlags(flags);
+    window->setWidget(widget);
+    window->setWindowTitle(widget->windowTitle());
+    window->setWindowIcon(m_area.window()->windowIcon());
+    m_area.addSubWindow(window);
+    window->adjustSize();
+    window->setFixedSize(window->size());
+    window->installEventFilter(this);
+    m_window = window;
+
+    formLoad();
+    // The handler may have unloaded the window again.
+    if (m_window)
+        m_window->show();
+}
+
+void Form::Unload()
+{
+    if (!m_window || m_unloading)
+        return;
+    m_unloading = true;
+    formUnload();
+    if (QMdiSubWindow *window = m_window) {
+        m_window = nullptr;
+        // The widgets go when control returns to the event loop, so a handler of this window
+        // that unloaded it can still return through its own code safely.
+        window->close();
+    }
+    m_unloading = false;
+}
+
+QMdiSubWindow *Form::window()
+{
+    Load();
+    return m_window;
+}
+
+QWidget *Form::content() { return window()->widget(); }
+
+QObject *Form::control(const QString &name)
+{
+    return content()->findChild<QObject *>(name);
+}
+
+int Form::Top() { return twips::fromPixelsY(window()->y()); }
+int Form::Left() { return twips::fromPixelsX(window()->x()); }
+
+void Form::setTop(int twips)
+{
+    QMdiSubWindow *w = window();
+    w->move(w->x(), twips::toPixelsY(twips));
+}
+
+void Form::setLeft(int twips)
+{
+    QMdiSubWindow *w = window();
+    w->move(twips::toPixelsX(twips), w->y());
+}
+
+bool Form::Enabled() { return window()->isEnabled(); }
+
+QString Form::Caption() { return window()->windowTitle(); }
+
+void Form::setCaption(const QString &caption) { window()->setWindowTitle(caption); }
+
+bool Form::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Close && !m_unloading) {
+        // Closed from outside (the close box, the system menu, Ctrl+F4): unload through our
+        // own path so the Unload handler runs, or refuse it.
+        event->ignore();
+        if (userMayClose())
+            Unload();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

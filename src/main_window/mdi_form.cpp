@@ -1,0 +1,130 @@
+#include "mdi_form.h"
+
+#include "banner_area.h"
+#include "plotter_form.h"
+#include "plotter_kind.h"
+#include "plotter_window.h"
+#include "table_form.h"
+#include "twips.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QScreen>
+
+namespace {
+
+constexpr int kRestoredClientWidthTwips = 7650;
+constexpr int kRestoredClientHeightTwips = 4905;
+constexpr int kPlotterTopTwips = 0;
+constexpr int kPlotterLeftTwips = 2000;
+constexpr int kTableTopTwips = 4000;
+constexpr int kTableLeftTwips = 700;
+
+} // namespace
+
+MDIForm1::MDIForm1(std::function<QString(int)> ports, QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Ambrel"));
+    setWindowIcon(QIcon(QStringLiteral(":/windows.ico")));
+
+    m_area = new BannerArea(this);
+    setCentralWidget(m_area);
+
+    m_form1 = new PlotterForm(kPackPlotter, *this, *m_area, ports, this);
+    m_form2 = new TableForm(QStringLiteral("Form2"), headingsForPlot(1), *m_area, this);
+    m_form3 = new PlotterForm(kSingleCellPlotter, *this, *m_area, ports, this);
+    m_form4 = new TableForm(QStringLiteral("Form4"), headingsForPlot(2), *m_area, this);
+
+    buildMenus();
+
+    // The restored size has a client area of the design's size, centred on the screen; the
+    // window itself opens maximised (see main).
+    const QSize client(twips::toPixelsX(kRestoredClientWidthTwips),
+                       twips::toPixelsY(kRestoredClientHeightTwips));
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+
+    formLoad();
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildMenus()
+{
+    mnuPlotType = menuBar()->addMenu(QStringLiteral("&Plot Type"));
+    mnuPlotType->setObjectName(QStringLiteral("mnuPlotType"));
+    mnuSingle = mnuPlotType->addAction(QStringLiteral("&Single Cell"));
+    mnuSingle->setObjectName(QStringLiteral("mnuSingle"));
+    mnuSixpack = mnuPlotType->addAction(QStringLiteral("&6-7 cell Pack"));
+    mnuSixpack->setObjectName(QStringLiteral("mnuSixpack"));
+
+    mnuPrint = menuBar()->addMenu(QStringLiteral("&Print"));
+    mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
+    mnuPrintChart = mnuPrint->addAction(QStringLiteral("&Print Chart"));
+    mnuPrintChart->setObjectName(QStringLiteral("mnuPrintChart"));
+
+    connect(mnuSingle, &QAction::triggered, this, [this] { openPlotter(*m_form3); });
+    connect(mnuSixpack, &QAction::triggered, this, [this] { openPlotter(*m_form1); });
+    connect(mnuPrintChart, &QAction::triggered, this, &MDIForm1::printChart);
+}
+
+void MDIForm1::formLoad() { mnuPrint->menuAction()->setEnabled(false); }
+
+void MDIForm1::openPlotter(PlotterForm &plotter)
+{
+    plotter.setTop(kPlotterTopTwips);
+    plotter.setLeft(kPlotterLeftTwips);
+    plotter.window()->show();
+    m_frm = m_form2;
+    m_frm->setTop(kTableTopTwips);
+    m_frm->setLeft(kTableLeftTwips);
+    mnuPlotType->menuAction()->setEnabled(false);
+    m_area->setActiveSubWindow(plotter.window());
+    plotter.ui().Text1->setFocus();
+}
+
+void MDIForm1::printChart() {}
+
+Form &MDIForm1::tenMinuteTable() { return *m_form2; }
+Form &MDIForm1::twentyMinuteTable() { return *m_form4; }
+
+void MDIForm1::setPlotTypeEnabled(bool enabled) { mnuPlotType->menuAction()->setEnabled(enabled); }
+void MDIForm1::setPrintEnabled(bool enabled) { mnuPrint->menuAction()->setEnabled(enabled); }
+
+void MDIForm1::takeFocus()
+{
+    activateWindow();
+    setFocus();
+}
+
+void MDIForm1::closeEvent(QCloseEvent *event)
+{
+    // Every open child closes first with its own closing behaviour; a child that an earlier
+    // one took with it (a plotter closes its table) is not closed twice.
+    const std::array<Form *, 4> forms{m_form1, m_form2, m_form3, m_form4};
+    for (QMdiSubWindow *sub : m_area->subWindowList()) {
+        for (Form *form : forms) {
+            if (form->isLoaded() && form->window() == sub)
+                form->Unload();
+        }
+    }
+    formUnload();
+    event->accept();
+}
+
+void MDIForm1::formUnload()
+{
+    m_form1->Unload();
+    m_form2->Unload();
+    m_form3->Unload();
+    m_form4->Unload();
+}

@@ -1,0 +1,147 @@
+#include "plotter_window.h"
+
+#include "design_font.h"
+#include "line_shape.h"
+#include "plotter_kind.h"
+#include "twips.h"
+#include "vb_color.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace {
+
+constexpr char kAutoSize[] = "autoSize";
+constexpr double kLabelPoints = 9.75;
+constexpr double kTitlePoints = 12.0;
+constexpr double kReadingPoints = 18.0;
+constexpr int kFrameLinePixels = 3;
+constexpr QRgb kReadingBlue = vbColor(0x00C00000);
+constexpr QRgb kStoppedRed = vbColor(0x000000FF);
+
+} // namespace
+
+void setLabelCaption(QLabel *label, const QString &caption)
+{
+    label->setText(caption);
+    if (label->property(kAutoSize).toBool())
+        label->adjustSize();
+}
+
+void setLabelColour(QLabel *label, QColor colour)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+QLabel *PlotterWindow::addLabel(QWidget *parent, const char *name, const QString &caption,
+                                QRect twipsRect, double points, bool bold)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(designFont(points, bold));
+    // An empty size in the design means the label is sized to its text.
+    const bool autoSize = twipsRect.width() == 0;
+    label->setProperty(kAutoSize, autoSize);
+    label->move(twips::toPixelsX(twipsRect.x()), twips::toPixelsY(twipsRect.y()));
+    if (!autoSize)
+        label->setGeometry(
+            twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+    setLabelCaption(label, caption);
+    return label;
+}
+
+PlotterWindow::PlotterWindow(const PlotterKind &kind, QWidget *parent)
+    : DrawingSurface(kClientWidthTwips, kClientHeightTwips, parent)
+{
+    setObjectName(QString::fromLatin1(kind.formName));
+    setWindowTitle(QString::fromLatin1(kind.caption));
+
+    Frame1 = new QGroupBox(QStringLiteral("Plot Time"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(designFont());
+    Frame1->setGeometry(twips::rect(1920, 0, 1335, 735));
+    Option1 = new QRadioButton(Frame1);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option1->setGeometry(twips::rect(240, 230, 255, 195));
+    Option2 = new QRadioButton(Frame1);
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option2->setGeometry(twips::rect(240, 480, 255, 255));
+    addLabel(Frame1, "Label33", QStringLiteral("10 Min"), {480, 220, 735, 255}, 8.25, false);
+    addLabel(Frame1, "Label35", QStringLiteral("20 Min"), {480, 465, 735, 255}, 8.25, false);
+
+    addLabel(this, "Label30", QStringLiteral("Cut-Off"), {3480, 120, 735, 255}, kLabelPoints, true);
+    addLabel(this, "Label31", QStringLiteral("Voltage"), {3480, 360, 855, 255}, kLabelPoints, true);
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(designFont(kLabelPoints, true));
+    Text1->setGeometry(twips::rect(4320, 180, 615, 375));
+
+    Command3 = new QPushButton(QStringLiteral("End Plot"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setFont(designFont());
+    Command3->setGeometry(twips::rect(5160, 120, 1215, 495));
+    Command2 = new QPushButton(QStringLiteral("Start Plot"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setFont(designFont());
+    Command2->setGeometry(twips::rect(6600, 120, 1215, 495));
+
+    Label28 = addLabel(this, "Label28", QStringLiteral("0"), {0, 150, 0, 0}, kReadingPoints, true);
+    setLabelColour(Label28, kReadingBlue);
+    addLabel(this, "Label29", QStringLiteral("VOLTS"), {855, 255, 855, 255}, kLabelPoints, true);
+
+    runState = addLabel(this, kind.runStateLabel, QStringLiteral("STOPPED"),
+                        {kind.runStateLeft, 6360, 1455, 375}, kTitlePoints, true);
+    setLabelColour(runState, kStoppedRed);
+    addLabel(this, "Label27", QStringLiteral("MINUTES"), {3480, 6360, 1335, 375}, kTitlePoints,
+             true);
+    addLabel(this, "Label32", QStringLiteral("0"), {960, 6120, 135, 255}, kLabelPoints, true);
+
+    const struct {
+        const char *name;
+        QPoint from;
+        QPoint to;
+    } frame[] = {{"Line1", {1000, 6000}, {1000, 840}},
+                 {"Line2", {1000, 6000}, {7160, 6000}},
+                 {"Line23", {1000, 840}, {7160, 840}},
+                 {"Line24", {7160, 840}, {7160, 6000}}};
+    for (const auto &line : frame)
+        (new LineShape(line.from, line.to, kFrameLinePixels, this))
+            ->setObjectName(QString::fromLatin1(line.name));
+
+    for (int i = 0; i < 11; ++i) {
+        const ValueAxisLabel &v = kind.valueLabels[i];
+        const QByteArray name = "Label" + QByteArray::number(i + 1);
+        addLabel(this, name.constData(), QString::fromLatin1(v.caption),
+                 {v.left, v.top, v.width, v.height}, kLabelPoints, true);
+    }
+
+    constexpr int kTimeLabelLefts[10] = {1545, 2160, 2760, 0, 3960, 4560, 5160, 5760, 6360, 6885};
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray name = "Label" + QByteArray::number(17 + i);
+        const int left = i == 3 ? kind.label20Left : kTimeLabelLefts[i];
+        timeLabels[i] = addLabel(this, name.constData(), QString::number(i + 1),
+                                 {left, 6120, 0, 240}, kLabelPoints, true);
+    }
+
+    constexpr char kLetters[] = "VOLTS";
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray name = "Label" + QByteArray::number(12 + i);
+        const int height = i == 1 ? 375 : 255;
+        addLabel(this, name.constData(), QString(QLatin1Char(kLetters[i])),
+                 {240, kind.firstLetterTop + 360 * i, 255, height}, kTitlePoints, true);
+    }
+
+    // Keyboard order: Start Plot, End Plot, the cut-off box, then the two options.
+    QWidget *firstOption = kind.option1FirstInTabOrder ? Option1 : Option2;
+    QWidget *secondOption = kind.option1FirstInTabOrder ? Option2 : Option1;
+    setTabOrder(Command2, Command3);
+    setTabOrder(Command3, Text1);
+    setTabOrder(Text1, firstOption);
+    setTabOrder(firstOption, secondOption);
+}
