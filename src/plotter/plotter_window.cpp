@@ -61,35 +61,45 @@ PlotterWindow::PlotterWindow(const PlotterKind &kind, QWidget *parent)
     setObjectName(QString::fromLatin1(kind.formName));
     setWindowTitle(QString::fromLatin1(kind.caption));
 
-    Frame1 = new QGroupBox(QStringLiteral("Plot Time"), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFont(designFont());
-    Frame1->setGeometry(twips::rect(1920, 0, 1335, 735));
-    Option1 = new QRadioButton(Frame1);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option1->setGeometry(twips::rect(240, 230, 255, 195));
-    Option2 = new QRadioButton(Frame1);
-    Option2->setObjectName(QStringLiteral("Option2"));
-    Option2->setGeometry(twips::rect(240, 480, 255, 255));
-    addLabel(Frame1, "Label33", QStringLiteral("10 Min"), {480, 220, 735, 255}, 8.25, false);
-    addLabel(Frame1, "Label35", QStringLiteral("20 Min"), {480, 465, 735, 255}, 8.25, false);
-
     addLabel(this, "Label30", QStringLiteral("Cut-Off"), {3480, 120, 735, 255}, kLabelPoints, true);
     addLabel(this, "Label31", QStringLiteral("Voltage"), {3480, 360, 855, 255}, kLabelPoints, true);
 
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setFont(designFont(kLabelPoints, true));
-    Text1->setGeometry(twips::rect(4320, 180, 615, 375));
+    // The keyboard order is the order of creation: Start Plot, End Plot, the cut-off box,
+    // then the two options in the order of the kind.
+    Command2 = new QPushButton(QStringLiteral("Start Plot"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setFont(designFont());
+    Command2->setGeometry(twips::rect(6600, 120, 1215, 495));
 
     Command3 = new QPushButton(QStringLiteral("End Plot"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
     Command3->setFont(designFont());
     Command3->setGeometry(twips::rect(5160, 120, 1215, 495));
-    Command2 = new QPushButton(QStringLiteral("Start Plot"), this);
-    Command2->setObjectName(QStringLiteral("Command2"));
-    Command2->setFont(designFont());
-    Command2->setGeometry(twips::rect(6600, 120, 1215, 495));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setFont(designFont(kLabelPoints, true));
+    Text1->setGeometry(twips::rect(4320, 180, 615, 375));
+
+    Frame1 = new QGroupBox(QStringLiteral("Plot Time"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFont(designFont());
+    Frame1->setGeometry(twips::rect(1920, 0, 1335, 735));
+    const auto makeOption = [this](const char *name, QRect twipsRect) {
+        auto *option = new QRadioButton(Frame1);
+        option->setObjectName(QString::fromLatin1(name));
+        option->setGeometry(
+            twips::rect(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
+        return option;
+    };
+    if (kind.option1FirstInTabOrder) {
+        Option1 = makeOption("Option1", {240, 230, 255, 195});
+        Option2 = makeOption("Option2", {240, 480, 255, 255});
+    } else {
+        Option2 = makeOption("Option2", {240, 480, 255, 255});
+        Option1 = makeOption("Option1", {240, 230, 255, 195});
+    }
+    addLabel(Frame1, "Label33", QStringLiteral("10 Min"), {480, 220, 735, 255}, 8.25, false);
+    addLabel(Frame1, "Label35", QStringLiteral("20 Min"), {480, 465, 735, 255}, 8.25, false);
 
     Label28 = addLabel(this, "Label28", QStringLiteral("0"), {0, 150, 0, 0}, kReadingPoints, true);
     setLabelColour(Label28, kReadingBlue);
@@ -136,12 +146,4 @@ PlotterWindow::PlotterWindow(const PlotterKind &kind, QWidget *parent)
         addLabel(this, name.constData(), QString(QLatin1Char(kLetters[i])),
                  {240, kind.firstLetterTop + 360 * i, 255, height}, kTitlePoints, true);
     }
-
-    // Keyboard order: Start Plot, End Plot, the cut-off box, then the two options.
-    QWidget *firstOption = kind.option1FirstInTabOrder ? Option1 : Option2;
-    QWidget *secondOption = kind.option1FirstInTabOrder ? Option2 : Option1;
-    setTabOrder(Command2, Command3);
-    setTabOrder(Command3, Text1);
-    setTabOrder(Text1, firstOption);
-    setTabOrder(firstOption, secondOption);
 }

@@ -1,0 +1,140 @@
+#include "flex_grid.h"
+#include "table_form.h"
+#include "twips.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+class TestTableForm : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup() { m_frame.reset(); }
+
+    void loadWritesTheHeadings_data();
+    void loadWritesTheHeadings();
+    void othersWriteThroughTheGridByName();
+    void refusesRowsAndColumnsOutsideTheGrid();
+    void userCannotCloseItAlone();
+    void gridReachesBeyondTheWindowsEdge();
+
+private:
+    std::unique_ptr<QMainWindow> m_frame;
+    QMdiArea *m_area = nullptr;
+};
+
+void TestTableForm::init()
+{
+    m_frame = std::make_unique<QMainWindow>();
+    m_area = new QMdiArea;
+    m_frame->setCentralWidget(m_area);
+    m_frame->resize(1000, 700);
+    m_frame->show();
+}
+
+void TestTableForm::loadWritesTheHeadings_data()
+{
+    QTest::addColumn<int>("minutesPerColumn");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<QStringList>("rows");
+    QStringList tenColumns, tenRows, twentyColumns, twentyRows;
+    for (int i = 1; i <= 10; ++i) {
+        tenColumns << QStringLiteral("Minute %1").arg(i);
+        twentyColumns << QStringLiteral("Minute %1").arg(2 * i);
+    }
+    for (int r = 1; r <= 12; ++r) {
+        tenRows << QStringLiteral("%1 sec").arg(5 * r);
+        twentyRows << QStringLiteral("%1 sec").arg(10 * r);
+    }
+    QTest::newRow("Form2, 10 minutes") << 1 << tenColumns << tenRows;
+    QTest::newRow("Form4, 20 minutes") << 2 << twentyColumns << twentyRows;
+}
+
+void TestTableForm::loadWritesTheHeadings()
+{
+    QFETCH(int, minutesPerColumn);
+    QFETCH(QStringList, columns);
+    QFETCH(QStringList, rows);
+    TableForm table("Form2", headingsForPlot(minutesPerColumn), *m_area);
+    FlexGrid &grid = table.grid();
+    QCOMPARE(grid.rowCount(), 13);
+    QCOMPARE(grid.columnCount(), 11);
+    QCOMPARE(table.Caption(), QStringLiteral("Battery Data"));
+    QVERIFY(grid.isEnabled());
+    QVERIFY(table.window()->isVisible());
+    QCOMPARE(grid.cellText(0, 0), QString());
+    for (int c = 1; c <= 10; ++c)
+        QCOMPARE(grid.cellText(0, c), columns[c - 1]);
+    for (int r = 1; r <= 12; ++r) {
+        QCOMPARE(grid.cellText(r, 0), rows[r - 1]);
+        for (int c = 1; c <= 10; ++c)
+            QCOMPARE(grid.cellText(r, c), QString());
+    }
+    // The load's last write leaves the current cell on the last row heading.
+    QCOMPARE(grid.Row(), 12);
+    QCOMPARE(grid.Col(), 0);
+}
+
+void TestTableForm::othersWriteThroughTheGridByName()
+{
+    TableForm table("Form4", headingsForPlot(2), *m_area);
+    QObject *grid = table.control("grdTable");
+    QVERIFY(grid);
+    QVERIFY(grid->setProperty("Row", qint16(12)));
+    QVERIFY(grid->setProperty("Col", qint16(10)));
+    QVERIFY(grid->setProperty("Text", QStringLiteral(" 1.00")));
+    QVERIFY(grid->setProperty("Enabled", false));
+    QCOMPARE(table.grid().cellText(12, 10), QStringLiteral(" 1.00"));
+    QVERIFY(!table.grid().isEnabled());
+    QVERIFY(table.Enabled());
+    QCOMPARE(table.grid().cellText(0, 10), QStringLiteral("Minute 20"));
+}
+
+void TestTableForm::refusesRowsAndColumnsOutsideTheGrid()
+{
+    TableForm table("Form2", headingsForPlot(1), *m_area);
+    FlexGrid &grid = table.grid();
+    grid.setRow(5);
+    grid.setCol(5);
+    grid.setRow(13);
+    grid.setCol(-1);
+    grid.setText("x");
+    QCOMPARE(grid.cellText(5, 5), QStringLiteral("x"));
+}
+
+void TestTableForm::userCannotCloseItAlone()
+{
+    TableForm table("Form2", headingsForPlot(1), *m_area);
+    table.grid().setRow(1);
+    table.grid().setCol(1);
+    table.grid().setText(" .977");
+    QMdiSubWindow *window = table.window();
+    QVERIFY(!(window->windowFlags() & Qt::WindowCloseButtonHint));
+    QVERIFY(!(window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!window->close());
+    m_area->closeAllSubWindows();
+    QVERIFY(table.isLoaded());
+    QCOMPARE(table.grid().cellText(1, 1), QStringLiteral(" .977"));
+
+    // Code still unloads it, and a second unload does nothing and loads nothing.
+    table.Unload();
+    QVERIFY(!table.isLoaded());
+    table.Unload();
+    QVERIFY(!table.isLoaded());
+    QVERIFY(m_area->subWindowList().isEmpty());
+}
+
+void TestTableForm::gridReachesBeyondTheWindowsEdge()
+{
+    TableForm table("Form2", headingsForPlot(1), *m_area);
+    QWidget *client = table.content();
+    QCOMPARE(client->size(), QSize(twips::toPixelsX(10635), twips::toPixelsY(3495)));
+    QCOMPARE(table.grid().geometry(), twips::rect(0, 240, 13005, 3255));
+    QVERIFY(table.grid().geometry().right() > client->rect().right());
+    QCOMPARE(table.window()->minimumSize(), table.window()->maximumSize());
+}
+
+QTEST_MAIN(TestTableForm)
+#include "tst_table_form.moc"
