@@ -1,3 +1,4 @@
+#include "comm_x.h"
 #include "mdi_form.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    MDIForm1 main([](int port) { return QStringLiteral("/dev/ttyS%1").arg(port - 1); });
+    MDIForm1 main(&CommX::platformPortName);
     main.showMaximized();
     return app.exec();
 }

@@ -25,7 +25,7 @@ constexpr int kTableLeftTwips = 700;
 
 } // namespace
 
-MDIForm1::MDIForm1(std::function<QString(int)> ports, QWidget *parent)
+MDIForm1::MDIForm1(CommX::PortNameResolver ports, QWidget *parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("MDIForm1"));

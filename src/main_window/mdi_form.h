@@ -1,10 +1,9 @@
 #pragma once
 
+#include "comm_x.h"
 #include "main_window_link.h"
 
 #include <QMainWindow>
-
-#include <functional>
 
 class BannerArea;
 class PlotterForm;
@@ -18,7 +17,7 @@ class MDIForm1 : public QMainWindow, public MainWindowLink {
     Q_OBJECT
 public:
     // The port names reach the plotters' serial controls; the program passes the platform's.
-    explicit MDIForm1(std::function<QString(int)> ports, QWidget *parent = nullptr);
+    explicit MDIForm1(CommX::PortNameResolver ports, QWidget *parent = nullptr);
     ~MDIForm1() override;
 
     PlotterForm &Form1() { return *m_form1; }

@@ -1,8 +1,13 @@
 #include "plotter_form.h"
 
+#include "date_time_stamp.h"
 #include "main_window_link.h"
+#include "message_box.h"
+#include "number_from_text.h"
 #include "plotter_kind.h"
 #include "plotter_window.h"
+#include "reading_conversion.h"
+#include "unit_commands.h"
 #include "vb_color.h"
 
 #include <QGroupBox>
@@ -21,15 +26,26 @@ constexpr int kChartTop = 840;
 constexpr int kChartBottom = 6000;
 constexpr int kTableTopTwips = 4000;
 constexpr int kTableLeftTwips = 700;
+constexpr int kPortNumber = 1;
+constexpr int kBaudRate = 9600;
+constexpr float kPenStartXTwips = 1000.0f;
+constexpr float kStepXTwips = 50.0f;
+constexpr qint16 kRowsPerColumn = 12;
+constexpr qint16 kReadingLimit = 120;
+constexpr QRgb kPlottingGreen = vbColor(0x8000);
+constexpr QRgb kStoppedRed = vbColor(0xFF);
 
 } // namespace
 
 PlotterForm::PlotterForm(const PlotterKind &kind, MainWindowLink &main, QMdiArea &area,
-                         std::function<QString(int)> /*ports*/, QObject *parent)
+                         CommX::PortNameResolver ports, QObject *parent)
     : Form(QString::fromLatin1(kind.formName), area, parent)
     , m_kind(kind)
     , m_main(main)
+    , m_commX1(std::move(ports))
 {
+    m_commX1.setObjectName(QStringLiteral("CommX1"));
+    connect(&m_commX1, &CommX::DataReceived, this, &PlotterForm::readingReceived);
 }
 
 PlotterWindow &PlotterForm::ui()
@@ -45,6 +61,8 @@ QWidget *PlotterForm::build()
             [this] { chooseTime(1, m_main.tenMinuteTable()); });
     connect(window->Option2, &QRadioButton::clicked, this,
             [this] { chooseTime(2, m_main.twentyMinuteTable()); });
+    connect(window->Command2, &QPushButton::clicked, this, &PlotterForm::startPlot);
+    connect(window->Command3, &QPushButton::clicked, this, &PlotterForm::endPlot);
     m_window = window;
     return window;
 }
@@ -77,8 +95,148 @@ void PlotterForm::chooseTime(int minutesPerStep, Form &table)
     w.Text1->setFocus();
 }
 
+void PlotterForm::startPlot()
+{
+    PlotterWindow &w = *m_window;
+    // Messages belong to the frame, which outlives this window.
+    QWidget *frame = w.window();
+    m_check = 0;
+    if (w.Text1->text().isEmpty()) {
+        MsgBox(frame, QStringLiteral("Must Enter Cut-Off Voltage!"));
+        if (isLoaded())
+            w.Text1->setFocus();
+        return;
+    }
+    m_cutoff = float32FromText(w.Text1->text());
+    w.Text1->setEnabled(false);
+
+    m_commX1.setBaudRate(kBaudRate);
+    m_commX1.setCommPort(kPortNumber);
+    m_commX1.OpenPort();
+    if (!m_commX1.IsOpen()) {
+        MsgBox(frame, QStringLiteral("Fatal Port Error!"), MsgIcon::Critical);
+        // Nothing of the window is touched after this: unloading destroys it.
+        Unload();
+        return;
+    }
+    if (!isLoaded())
+        return;
+
+    QString suffix;
+    if (w.Option1->isChecked())
+        suffix = QLatin1String(kTenMinutePlotSuffix);
+    if (w.Option2->isChecked())
+        suffix = QLatin1String(kTwentyMinutePlotSuffix);
+    if (m_kind.frameDisabledFirstAtStart)
+        w.Frame1->setEnabled(false);
+    w.Command2->setEnabled(false);
+    w.Command3->setEnabled(true);
+    if (!m_kind.frameDisabledFirstAtStart)
+        w.Frame1->setEnabled(false);
+    m_commX1.SendText(startCommand(suffix));
+    setRunState("PLOTTING", kPlottingGreen);
+    w.Command3->setFocus();
+}
+
+void PlotterForm::readingReceived(const QString &text)
+{
+    // Readings arrive only while the port is open, and the port closes before the window goes.
+    if (!isLoaded())
+        return;
+    const std::optional<ConvertedReading> reading = convertReading(text, m_kind.scale);
+    // A number that no 16-bit count holds is no reading the unit sends: the run goes on.
+    if (!reading)
+        return;
+    PlotterWindow &w = *m_window;
+    setLabelCaption(w.Label28, reading->readingText);
+    // Beyond what the pack plotter's chart arithmetic holds: shown, then ignored.
+    if (!reading->y)
+        return;
+    const float y = *reading->y;
+
+    if (m_check == 0) {
+        w.setPen(QPointF(kPenStartXTwips, y));
+        m_check = 1;
+        m_readingCount = 0;
+    } else {
+        const float x = static_cast<float>(w.pen().x()) + kStepXTwips;
+        w.LineTo(QPointF(x, y));
+        setGridProperty("Row", QVariant::fromValue(m_tr));
+        setGridProperty("Col", QVariant::fromValue(m_tc));
+        setGridProperty("Text", reading->readingText);
+        ++m_tr;
+        if (m_tr == kRowsPerColumn + 1) {
+            m_tr = 1;
+            ++m_tc;
+        }
+        ++m_readingCount;
+        if (m_readingCount == kReadingLimit) {
+            limitStop();
+            return;
+        }
+    }
+    if (reading->value <= m_cutoff)
+        endPlot();
+}
+
+void PlotterForm::endPlot()
+{
+    PlotterWindow &w = *m_window;
+    m_commX1.SendText(QLatin1String(kStopCommand));
+    m_commX1.ClosePort();
+    w.Command3->setEnabled(false);
+    w.Command2->setEnabled(false);
+    stampPlotterCaption();
+    stampTableCaption();
+    setGridProperty("Enabled", false);
+    m_main.setPrintEnabled(true);
+    setRunState("STOPPED", kStoppedRed);
+}
+
+void PlotterForm::limitStop()
+{
+    PlotterWindow &w = *m_window;
+    m_readingCount = 0;
+    m_commX1.SendText(QLatin1String(kStopCommand));
+    m_commX1.ClosePort();
+    w.Command2->setEnabled(false);
+    w.Command3->setEnabled(false);
+    m_main.setPrintEnabled(true);
+    stampPlotterCaption();
+    stampTableCaption();
+    setGridProperty("Enabled", false);
+    setRunState("STOPPED", kStoppedRed);
+}
+
+void PlotterForm::setRunState(const char *text, QRgb colour)
+{
+    setLabelCaption(m_window->runState, QString::fromLatin1(text));
+    setLabelColour(m_window->runState, colour);
+}
+
+// Each caption reads the clock afresh, so the two may differ by a minute.
+void PlotterForm::stampPlotterCaption() { setCaption(dateTimeStamp(m_clock(), QLocale())); }
+
+void PlotterForm::stampTableCaption()
+{
+    if (Form *table = m_main.frm())
+        table->setCaption(dateTimeStamp(m_clock(), QLocale()));
+}
+
+// The table is reached afresh through `frm` for every write, by the grid's name.
+void PlotterForm::setGridProperty(const char *name, const QVariant &value)
+{
+    if (Form *table = m_main.frm()) {
+        if (QObject *grid = table->control(QStringLiteral("grdTable")))
+            grid->setProperty(name, value);
+    }
+}
+
 void PlotterForm::formUnload()
 {
+    // In every state: a run in progress is abandoned, and the unit must not go on discharging.
+    m_commX1.SendText(QLatin1String(kStopCommand));
+    m_commX1.ClosePort();
     if (Form *table = m_main.frm())
         table->Unload();
     m_main.setPlotTypeEnabled(true);

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "comm_x.h"
 #include "form.h"
 
+#include <QDateTime>
 #include <QPointer>
+#include <QVariant>
 
 #include <functional>
 
@@ -10,22 +13,29 @@ class MainWindowLink;
 class PlotterWindow;
 struct PlotterKind;
 
-// A plotter, `Form1` (pack) or `Form3` (single cell): its run variables live as long as the
-// program, its window is loaded afresh for each opening.
+// A plotter, `Form1` (pack) or `Form3` (single cell): its run variables and its serial control
+// live as long as the program, its window is loaded afresh for each opening.
 class PlotterForm : public Form {
     Q_OBJECT
 public:
+    using Clock = std::function<QDateTime()>;
+
     PlotterForm(const PlotterKind &kind, MainWindowLink &main, QMdiArea &area,
-                std::function<QString(int)> ports, QObject *parent = nullptr);
+                CommX::PortNameResolver ports, QObject *parent = nullptr);
 
     const PlotterKind &kind() const { return m_kind; }
     // The window's controls; loads the window.
     PlotterWindow &ui();
+    CommX &CommX1() { return m_commX1; }
 
     float Cutoff() const { return m_cutoff; }
     qint16 Tr() const { return m_tr; }
     qint16 Tc() const { return m_tc; }
     qint16 check() const { return m_check; }
+    qint16 ReadingCount() const { return m_readingCount; }
+
+    // The clock that the date-time stamps read; tests set their own.
+    void setClock(Clock clock) { m_clock = std::move(clock); }
 
 protected:
     QWidget *build() override;
@@ -34,13 +44,25 @@ protected:
 
 private:
     void chooseTime(int minutesPerStep, Form &table);
+    void startPlot();
+    void endPlot();
+    void limitStop();
+    void readingReceived(const QString &text);
+
+    void setRunState(const char *text, QRgb colour);
+    void stampPlotterCaption();
+    void stampTableCaption();
+    void setGridProperty(const char *name, const QVariant &value);
 
     const PlotterKind &m_kind;
     MainWindowLink &m_main;
     QPointer<PlotterWindow> m_window;
+    CommX m_commX1;
+    Clock m_clock = &QDateTime::currentDateTime;
 
     float m_cutoff = 0.0f;
     qint16 m_tr = 0;
     qint16 m_tc = 0;
     qint16 m_check = 0;
+    qint16 m_readingCount = 0;
 };

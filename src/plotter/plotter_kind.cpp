@@ -3,7 +3,7 @@
 const PlotterKind kPackPlotter{
     "Form1",
     "6-7 Cell Pack Plotter",
-    ReadingScaleKind::Pack,
+    ReadingScale::Pack,
     {{{"1", 720, 5400, 135, 255},
       {"2", 720, 4900, 135, 255},
       {"3", 720, 4410, 135, 255},
@@ -26,7 +26,7 @@ const PlotterKind kPackPlotter{
 const PlotterKind kSingleCellPlotter{
     "Form3",
     "Single Cell Plotter",
-    ReadingScaleKind::SingleCell,
+    ReadingScale::SingleCell,
     {{{"0.2", 520, 5400, 375, 255},
       {"0.4", 520, 4905, 375, 255},
       {"0.6", 520, 4410, 0, 0},

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "reading_conversion.h"
+
 #include <array>
 
 // Everything in which the pack plotter and the single-cell plotter differ; the rest of a
 // plotter is the same code for both.
-enum class ReadingScaleKind { Pack, SingleCell };
-
 struct ValueAxisLabel {
     const char *caption;
     int left;
@@ -17,7 +17,7 @@ struct ValueAxisLabel {
 struct PlotterKind {
     const char *formName;
     const char *caption;
-    ReadingScaleKind scale;
+    ReadingScale scale;
     // Label1 to Label11, bottom grid line upwards, Label11 on the frame's bottom edge.
     std::array<ValueAxisLabel, 11> valueLabels;
     int firstLetterTop;  // "V" of the value axis title; the other letters follow 360 twips apart

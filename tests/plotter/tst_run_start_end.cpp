@@ -1,0 +1,246 @@
+#include "banner_area.h"
+#include "flex_grid.h"
+#include "message_box_answerer.h"
+#include "plotter_form.h"
+#include "plotter_window.h"
+#include "run_fixture.h"
+#include "table_form.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+void addKinds(const char *row)
+{
+    QTest::addRow("%s, pack", row) << false;
+    QTest::addRow("%s, single cell", row) << true;
+}
+
+} // namespace
+
+class TestRunStartEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void emptyBoxAsksForTheCutoff_data();
+    void emptyBoxAsksForTheCutoff();
+    void cutoffIsTheLeadingNumber_data();
+    void cutoffIsTheLeadingNumber();
+    void startSendsTheCommandOfThePlotTime_data();
+    void startSendsTheCommandOfThePlotTime();
+    void portThatDoesNotOpenClosesThePlotter_data();
+    void portThatDoesNotOpenClosesThePlotter();
+    void endPlotStopsTheUnitAndStampsBothCaptions_data();
+    void endPlotStopsTheUnitAndStampsBothCaptions();
+    void stampsReadTheClockForEachCaption();
+    void reloadKeepsCutoffAndCheck();
+};
+
+void TestRunStartEnd::emptyBoxAsksForTheCutoff_data()
+{
+    QTest::addColumn<bool>("single");
+    addKinds("empty box");
+}
+
+void TestRunStartEnd::emptyBoxAsksForTheCutoff()
+{
+    QFETCH(bool, single);
+    RunFixture run;
+    PlotterForm &plotter = run.open(single);
+    PlotterWindow &w = plotter.ui();
+    {
+        MessageBoxAnswerer answerer;
+        QTest::mouseClick(w.Command2, Qt::LeftButton);
+        QCOMPARE(answerer.seen().size(), 1);
+        QCOMPARE(answerer.seen()[0].title, QStringLiteral("Ambrel"));
+        QCOMPARE(answerer.seen()[0].text, QStringLiteral("Must Enter Cut-Off Voltage!"));
+        QCOMPARE(answerer.seen()[0].icon, QMessageBox::NoIcon);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), w.Text1);
+    QVERIFY(w.Text1->isEnabled());
+    QVERIFY(w.Command2->isEnabled());
+    QVERIFY(w.Frame1->isEnabled());
+    QVERIFY(!plotter.CommX1().IsOpen());
+    QTest::qWait(50);
+    QCOMPARE(run.unit().received(), QByteArray());
+
+    // The user types a value and tries again.
+    QTest::keyClicks(w.Text1, "1.1");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QCOMPARE(plotter.Cutoff(), 1.1f);
+}
+
+void TestRunStartEnd::cutoffIsTheLeadingNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<float>("cutoff");
+    QTest::newRow("one blank") << " " << 0.0f;
+    QTest::newRow("starts with a letter") << "V1" << 0.0f;
+    QTest::newRow("number and unit") << "1.9V" << 1.9f;
+    QTest::newRow("decimal comma") << "1,5" << 1.0f;
+    QTest::newRow("minus one") << "-1" << -1.0f;
+    QTest::newRow("beyond a float") << "1e999" << std::numeric_limits<float>::infinity();
+    QTest::newRow("not a number") << "nan" << 0.0f;
+}
+
+void TestRunStartEnd::cutoffIsTheLeadingNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(float, cutoff);
+    RunFixture run;
+    PlotterForm &plotter = run.start(false, typed);
+    QCOMPARE(plotter.Cutoff(), cutoff);
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(!plotter.ui().Text1->isEnabled());
+}
+
+void TestRunStartEnd::startSendsTheCommandOfThePlotTime_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("minutes");
+    QTest::addColumn<QByteArray>("command");
+    QTest::newRow("pack, 10") << false << 10 << QByteArray("Go1\r");
+    QTest::newRow("pack, 20") << false << 20 << QByteArray("Go2\r");
+    QTest::newRow("single cell, 10") << true << 10 << QByteArray("Go1\r");
+    QTest::newRow("single cell, 20") << true << 20 << QByteArray("Go2\r");
+}
+
+void TestRunStartEnd::startSendsTheCommandOfThePlotTime()
+{
+    QFETCH(bool, single);
+    QFETCH(int, minutes);
+    QFETCH(QByteArray, command);
+    RunFixture run;
+    PlotterForm &plotter = run.start(single, "1.0", minutes);
+    QTRY_COMPARE(run.unit().received(), command);
+    PlotterWindow &w = plotter.ui();
+    QVERIFY(plotter.CommX1().IsOpen());
+    QCOMPARE(plotter.check(), 0);
+    QVERIFY(!w.Command2->isEnabled());
+    QVERIFY(w.Command3->isEnabled());
+    QVERIFY(!w.Frame1->isEnabled());
+    QVERIFY(!w.Text1->isEnabled());
+    QCOMPARE(w.runState->text(), QStringLiteral("PLOTTING"));
+    QCOMPARE(w.runState->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QTRY_COMPARE(QApplication::focusWidget(), w.Command3);
+    // The choice is frozen for the run.
+    QTest::mouseClick(minutes == 10 ? w.Option2 : w.Option1, Qt::LeftButton);
+    QCOMPARE(run.main().frm(), minutes == 10 ? static_cast<Form *>(&run.main().Form2())
+                                             : &run.main().Form4());
+    QVERIFY(!run.main().mnuPrint->menuAction()->isEnabled());
+}
+
+void TestRunStartEnd::portThatDoesNotOpenClosesThePlotter_data()
+{
+    QTest::addColumn<bool>("single");
+    addKinds("missing port");
+}
+
+void TestRunStartEnd::portThatDoesNotOpenClosesThePlotter()
+{
+    QFETCH(bool, single);
+    auto main = std::make_unique<MDIForm1>([](int) { return QStringLiteral("/nonexistent/tty"); });
+    main->show();
+    (single ? main->mnuSingle : main->mnuSixpack)->trigger();
+    PlotterForm &plotter = single ? main->Form3() : main->Form1();
+    plotter.ui().Option2->click();
+    plotter.ui().Text1->setText("1");
+    MessageBoxAnswerer answerer;
+    QTest::mouseClick(plotter.ui().Command2, Qt::LeftButton);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen()[0].text, QStringLiteral("Fatal Port Error!"));
+    QCOMPARE(answerer.seen()[0].title, QStringLiteral("Ambrel"));
+    QCOMPARE(answerer.seen()[0].icon, QMessageBox::Critical);
+    QVERIFY(!plotter.isLoaded());
+    QVERIFY(!main->Form4().isLoaded());
+    QVERIFY(!plotter.CommX1().IsOpen());
+    QVERIFY(main->mnuPlotType->menuAction()->isEnabled());
+    QVERIFY(!main->mnuPrint->menuAction()->isEnabled());
+    QTRY_VERIFY(main->area().subWindowList().isEmpty());
+    // The window's widgets really go, and the program carries on.
+    QTRY_VERIFY(main->area().findChildren<PlotterWindow *>().isEmpty());
+}
+
+void TestRunStartEnd::endPlotStopsTheUnitAndStampsBothCaptions_data()
+{
+    QTest::addColumn<bool>("single");
+    addKinds("end plot");
+}
+
+void TestRunStartEnd::endPlotStopsTheUnitAndStampsBothCaptions()
+{
+    QFETCH(bool, single);
+    RunFixture run;
+    PlotterForm &plotter = run.start(single, "0.5");
+    plotter.setClock([] { return QDateTime(QDate(2026, 3, 7), QTime(0, 5)); });
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    PlotterWindow &w = plotter.ui();
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
+    QVERIFY(!plotter.CommX1().IsOpen());
+    QVERIFY(!w.Command2->isEnabled());
+    QVERIFY(!w.Command3->isEnabled());
+    QVERIFY(!w.Text1->isEnabled());
+    QVERIFY(!w.Frame1->isEnabled());
+    QVERIFY(plotter.Caption().startsWith(QLocale().monthName(3) + QStringLiteral(" 07 2026 12")));
+    QVERIFY(plotter.Caption().endsWith(QStringLiteral("05 a")));
+    QCOMPARE(run.main().Form2().Caption(), plotter.Caption());
+    QVERIFY(!run.main().Form2().grid().isEnabled());
+    QCOMPARE(run.main().Form2().grid().cellText(0, 1), QStringLiteral("Minute 1"));
+    QVERIFY(run.main().mnuPrint->menuAction()->isEnabled());
+    QVERIFY(!run.main().mnuPlotType->menuAction()->isEnabled());
+    QCOMPARE(w.runState->text(), QStringLiteral("STOPPED"));
+    QCOMPARE(w.runState->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // Nothing arrives after the end.
+    run.sendAndSettle("100\r\n");
+    QCOMPARE(w.Label28->text(), QStringLiteral("0"));
+}
+
+void TestRunStartEnd::stampsReadTheClockForEachCaption()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    RunFixture run;
+    PlotterForm &plotter = run.start(true, "0.5");
+    int reads = 0;
+    plotter.setClock([&reads] {
+        return QDateTime(QDate(2026, 12, 21), reads++ == 0 ? QTime(13, 59) : QTime(14, 0));
+    });
+    QTest::mouseClick(plotter.ui().Command3, Qt::LeftButton);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(reads, 2);
+    QCOMPARE(plotter.Caption(), QStringLiteral("Dezember 21 2026 1:59 p"));
+    QCOMPARE(run.main().Form2().Caption(), QStringLiteral("Dezember 21 2026 2:00 p"));
+}
+
+void TestRunStartEnd::reloadKeepsCutoffAndCheck()
+{
+    RunFixture run;
+    PlotterForm &plotter = run.start(true, "1.25");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    run.unit().sendLine("400");
+    QTRY_COMPARE(plotter.check(), 1);
+    run.unit().sendLine("400");
+    QTRY_COMPARE(plotter.Tr(), 2);
+    plotter.Unload();
+
+    run.open(true);
+    QCOMPARE(plotter.Cutoff(), 1.25f);
+    QCOMPARE(plotter.check(), 1);
+    QCOMPARE(plotter.Tr(), 1);
+    QCOMPARE(plotter.Tc(), 1);
+    QCOMPARE(plotter.Caption(), QStringLiteral("Single Cell Plotter"));
+    QCOMPARE(plotter.ui().runState->text(), QStringLiteral("STOPPED"));
+    QCOMPARE(plotter.ui().Label28->text(), QStringLiteral("0"));
+}
+
+QTEST_MAIN(TestRunStartEnd)
+#include "tst_run_start_end.moc"

@@ -1,0 +1,37 @@
+#include "run_fixture.h"
+
+#include "main_window_fixture.h"
+#include "plotter_form.h"
+#include "plotter_window.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+RunFixture::RunFixture()
+    : m_main(startMainWindow(m_unit.devicePath()))
+{
+}
+
+PlotterForm &RunFixture::open(bool single, int minutes)
+{
+    (single ? m_main->mnuSingle : m_main->mnuSixpack)->trigger();
+    PlotterForm &plotter = single ? m_main->Form3() : m_main->Form1();
+    QTest::mouseClick(minutes == 20 ? plotter.ui().Option2 : plotter.ui().Option1, Qt::LeftButton);
+    return plotter;
+}
+
+PlotterForm &RunFixture::start(bool single, const QString &cutoff, int minutes)
+{
+    PlotterForm &plotter = open(single, minutes);
+    QTest::keyClicks(plotter.ui().Text1, cutoff);
+    QTest::mouseClick(plotter.ui().Command2, Qt::LeftButton);
+    return plotter;
+}
+
+void RunFixture::sendAndSettle(const QByteArray &bytes, int settleMs)
+{
+    m_unit.send(bytes);
+    QTest::qWait(settleMs);
+}

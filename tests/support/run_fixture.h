@@ -1,0 +1,34 @@
+#pragma once
+
+#include "fake_unit.h"
+#include "mdi_form.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+class PlotterForm;
+class PlotterWindow;
+
+// The program's main window with its serial port on a fake measuring unit, and the steps a user
+// takes to get a run going.
+class RunFixture {
+public:
+    RunFixture();
+
+    MDIForm1 &main() { return *m_main; }
+    FakeUnit &unit() { return m_unit; }
+
+    // Opens a plotter from the menu and chooses a plot time (10 or 20 minutes).
+    PlotterForm &open(bool single, int minutes = 10);
+    // ...then types the cut-off and presses Start Plot.
+    PlotterForm &start(bool single, const QString &cutoff, int minutes = 10);
+
+    // Sends lines and gives the event loop time to deliver all of them.
+    void sendAndSettle(const QByteArray &bytes, int settleMs = 100);
+
+private:
+    FakeUnit m_unit;
+    std::unique_ptr<MDIForm1> m_main;
+};
