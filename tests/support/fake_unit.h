@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <termios.h>
+
+// A stand-in for the measuring unit: the master side of a pseudo-terminal. The program opens the
+// slave side (devicePath()) as its serial port; the test sends it lines and checks every byte it
+// wrote.
+class FakeUnit {
+public:
+    FakeUnit();
+    ~FakeUnit();
+    FakeUnit(const FakeUnit &) = delete;
+    FakeUnit &operator=(const FakeUnit &) = delete;
+
+    // True when the pseudo-terminal was created.
+    bool isValid() const;
+    QString devicePath() const;
+
+    void send(QByteArrayView bytes);
+    void sendLine(QByteArrayView line);
+
+    // Everything the program has written so far, accumulated over the unit's life.
+    QByteArray received();
+
+    // The line settings the program's side has put on the terminal (read through the master).
+    termios lineSettings() const;
+
+    // The device disappears, as an unplugged adapter does.
+    void vanish();
+
+private:
+    void drain();
+
+    int m_master = -1;
+    // Held open so that the terminal exists, and keeps what the unit sends, before the program
+    // opens it and between its opens.
+    int m_slave = -1;
+    QString m_devicePath;
+    QByteArray m_received;
+};
