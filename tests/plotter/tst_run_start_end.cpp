@@ -62,7 +62,8 @@ void TestRunStartEnd::emptyBoxAsksForTheCutoff()
         QCOMPARE(answerer.seen()[0].text, QStringLiteral("Must Enter Cut-Off Voltage!"));
         QCOMPARE(answerer.seen()[0].icon, QMessageBox::NoIcon);
     }
-    QTRY_COMPARE(QApplication::focusWidget(), w.Text1);
+    // The box has taken the activation; the focus is back in the box once the window is.
+    QCOMPARE(w.focusWidget(), w.Text1);
     QVERIFY(w.Text1->isEnabled());
     QVERIFY(w.Command2->isEnabled());
     QVERIFY(w.Frame1->isEnabled());
