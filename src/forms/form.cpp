@@ -41,20 +41,25 @@ void Form::Load()
     // The handler may have unloaded the window again.
     if (m_window)
         m_window->show();
+    emit loaded();
 }
 
 void Form::Unload()
 {
-    if (!m_window || m_unloading)
+    QMdiSubWindow *window = m_window;
+    if (!window || m_unloading)
         return;
+    runUnloadHandler();
+    // The widgets go when control returns to the event loop, so a handler of this window that
+    // unloaded it can still return through its own code safely.
+    window->close();
+}
+
+void Form::runUnloadHandler()
+{
     m_unloading = true;
     formUnload();
-    if (QMdiSubWindow *window = m_window) {
-        m_window = nullptr;
-        // The widgets go when control returns to the event loop, so a handler of this window
-        // that unloaded it can still return through its own code safely.
-        window->close();
-    }
+    m_window = nullptr;
     m_unloading = false;
 }
 
@@ -95,12 +100,13 @@ void Form::setCaption(const QString &caption) { window()->setWindowTitle(caption
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Close && !m_unloading) {
-        // Closed from outside (the close box, the system menu, Ctrl+F4): unload through our
-        // own path so the Unload handler runs, or refuse it.
-        event->ignore();
-        if (userMayClose())
-            Unload();
-        return true;
+        // Closed from outside (the close box, the system menu, Ctrl+F4): the Unload handler runs
+        // first and the close goes on, or the close is refused.
+        if (!userMayClose()) {
+            event->ignore();
+            return true;
+        }
+        runUnloadHandler();
     }
     return QObject::eventFilter(watched, event);
 }

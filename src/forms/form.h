@@ -33,6 +33,10 @@ public:
     QString Caption();
     void setCaption(const QString &caption);
 
+signals:
+    // The window has been built and its Load handler has run.
+    void loaded();
+
 protected:
     // The window's design: its content widget, whose fixed size is the client area.
     virtual QWidget *build() = 0;
@@ -45,6 +49,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void runUnloadHandler();
+
     QMdiArea &m_area;
     QPointer<QMdiSubWindow> m_window;
     bool m_unloading = false;

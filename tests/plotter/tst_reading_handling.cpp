@@ -1,0 +1,276 @@
+#include "flex_grid.h"
+#include "plotter_form.h"
+#include "plotter_window.h"
+#include "reading_conversion.h"
+#include "run_fixture.h"
+#include "table_form.h"
+#include "twips.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+QByteArray lines(const QList<int> &counts)
+{
+    QByteArray bytes;
+    for (int count : counts)
+        bytes += QByteArray::number(count) + "\r\n";
+    return bytes;
+}
+
+// A run of `n` readings of the same count.
+QByteArray repeated(int count, int n) { return lines(QList<int>(n, count)); }
+
+int filledCells(FlexGrid &grid)
+{
+    int filled = 0;
+    for (int r = 1; r <= 12; ++r)
+        for (int c = 1; c <= 10; ++c)
+            filled += !grid.cellText(r, c).isEmpty();
+    return filled;
+}
+
+bool foregroundNear(const PlotterWindow &w, QPointF twipsPoint)
+{
+    const QPointF p = twips::toPixels(twipsPoint);
+    const QRgb ink = w.foreground().rgb();
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (w.image().pixel(int(p.x()) + dx, int(p.y()) + dy) == ink)
+                return true;
+    return false;
+}
+
+void addKinds()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("pack") << false;
+    QTest::newRow("single cell") << true;
+}
+
+} // namespace
+
+class TestReadingHandling : public QObject {
+    Q_OBJECT
+private slots:
+    void fullRunFillsTheTableAndStopsAtTheLimit_data() { addKinds(); }
+    void fullRunFillsTheTableAndStopsAtTheLimit();
+    void firstReadingAtTheCutoffEndsTheRunAtOnce_data() { addKinds(); }
+    void firstReadingAtTheCutoffEndsTheRunAtOnce();
+    void cutoffComparesTheShownValue_data();
+    void cutoffComparesTheShownValue();
+    void everyRunCountsFromZero();
+    void nothingAfterTheReadingThatEndedTheRun();
+    void unplaceableReadingsAreIgnored_data();
+    void unplaceableReadingsAreIgnored();
+    void drawsTheTraceAtTheReadingsHeight_data();
+    void drawsTheTraceAtTheReadingsHeight();
+};
+
+void TestReadingHandling::fullRunFillsTheTableAndStopsAtTheLimit()
+{
+    QFETCH(bool, single);
+    RunFixture run;
+    PlotterForm &plotter = run.start(single, "0.5");
+    int clockReads = 0;
+    plotter.setClock([&clockReads] {
+        ++clockReads;
+        return QDateTime(QDate(2026, 1, 2), QTime(15, 4));
+    });
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+
+    // 121 readings: the first places the pen, k = 1..120 are plotted as counts 300 + k, and the
+    // last is low enough for the cut-off, which the limit stop must not test.
+    QList<int> counts{300};
+    for (int k = 1; k < 120; ++k)
+        counts << 300 + k;
+    counts << 0;
+    run.unit().send(lines(counts));
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
+
+    FlexGrid &grid = run.main().Form2().grid();
+    const auto shown = [single](int count) {
+        return convertReading(QString::number(count),
+                              single ? ReadingScale::SingleCell : ReadingScale::Pack)
+            ->readingText;
+    };
+    QCOMPARE(grid.cellText(1, 1), shown(301));
+    QCOMPARE(grid.cellText(12, 1), shown(312));
+    QCOMPARE(grid.cellText(1, 2), shown(313));
+    QCOMPARE(grid.cellText(12, 10), QStringLiteral(" 0"));
+    QCOMPARE(filledCells(grid), 120);
+    QCOMPARE(plotter.ui().pen().x(), 7000.0);
+    QCOMPARE(plotter.ReadingCount(), 0);
+    QCOMPARE(plotter.Tr(), 1);
+    QCOMPARE(plotter.Tc(), 11);
+    // The limit stop alone ended the run: one stamp for each caption, no End Plot after it.
+    QCOMPARE(clockReads, 2);
+    QVERIFY(!grid.isEnabled());
+    QVERIFY(run.main().mnuPrint->menuAction()->isEnabled());
+    QVERIFY(!plotter.ui().Command2->isEnabled());
+    QVERIFY(!plotter.ui().Command3->isEnabled());
+    QCOMPARE(plotter.ui().runState->text(), QStringLiteral("STOPPED"));
+    QVERIFY(!plotter.CommX1().IsOpen());
+}
+
+void TestReadingHandling::firstReadingAtTheCutoffEndsTheRunAtOnce()
+{
+    QFETCH(bool, single);
+    RunFixture run;
+    PlotterForm &plotter = run.start(single, "1");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    const QImage before = plotter.ui().image();
+    run.unit().sendLine("50");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
+    const ConvertedReading expected =
+        *convertReading(u"50", single ? ReadingScale::SingleCell : ReadingScale::Pack);
+    QCOMPARE(plotter.ui().Label28->text(), expected.readingText);
+    QCOMPARE(plotter.ui().pen(), QPointF(1000, *expected.y));
+    QCOMPARE(plotter.check(), 1);
+    QVERIFY(plotter.ui().image() == before);
+    QCOMPARE(filledCells(run.main().Form2().grid()), 0);
+    QVERIFY(!run.main().Form2().grid().isEnabled());
+    QVERIFY(run.main().mnuPrint->menuAction()->isEnabled());
+    QVERIFY(plotter.Caption() != QStringLiteral("Single Cell Plotter"));
+}
+
+void TestReadingHandling::cutoffComparesTheShownValue_data()
+{
+    QTest::addColumn<QString>("cutoff");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("ends");
+    // Single cell: 205 and 206 show " 1.00", 207 shows " 1.01", 204 shows " .997".
+    QTest::newRow("1 against 1.00 (1.00204 V)") << "1" << 205 << true;
+    QTest::newRow("1 against 1.00 (1.006928 V)") << "1" << 206 << true;
+    QTest::newRow("1 against 1.01") << "1" << 207 << false;
+    QTest::newRow("0.997 against .997") << "0.997" << 204 << true;
+    QTest::newRow("0.996 against .997") << "0.996" << 204 << false;
+}
+
+void TestReadingHandling::cutoffComparesTheShownValue()
+{
+    QFETCH(QString, cutoff);
+    QFETCH(int, count);
+    QFETCH(bool, ends);
+    RunFixture run;
+    PlotterForm &plotter = run.start(true, cutoff);
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    run.unit().send(lines({400, count, 400}));
+    if (ends) {
+        QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
+        QCOMPARE(filledCells(run.main().Form2().grid()), 1);
+    } else {
+        QTRY_COMPARE(filledCells(run.main().Form2().grid()), 2);
+        QVERIFY(plotter.CommX1().IsOpen());
+    }
+}
+
+void TestReadingHandling::everyRunCountsFromZero()
+{
+    RunFixture run;
+    PlotterForm &plotter = run.start(false, "0.5");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    run.unit().send(repeated(400, 51));
+    QTRY_COMPARE(plotter.ReadingCount(), 50);
+    QTest::mouseClick(plotter.ui().Command3, Qt::LeftButton);
+    QCOMPARE(plotter.ReadingCount(), 50);
+    plotter.Unload();
+
+    run.start(false, "0.5");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\rGo1\r"));
+    run.unit().send(repeated(400, 120));
+    QTRY_COMPARE(plotter.ReadingCount(), 119);
+    QVERIFY(plotter.CommX1().IsOpen());
+    run.unit().sendLine("400");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\rGo1\rStop\r"));
+    QCOMPARE(filledCells(run.main().Form2().grid()), 120);
+}
+
+void TestReadingHandling::nothingAfterTheReadingThatEndedTheRun()
+{
+    RunFixture run;
+    PlotterForm &plotter = run.start(true, "0.5");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    // One chunk: a plotted reading, one at the cut-off, and more that must never be handled.
+    run.unit().send("400\r\n420\r\n10\r\n300\r\n310\r\n");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
+    QTest::qWait(100);
+    QCOMPARE(plotter.ui().Label28->text(), QStringLiteral(" .048"));
+    QCOMPARE(filledCells(run.main().Form2().grid()), 2);
+    QCOMPARE(plotter.ReadingCount(), 2);
+}
+
+void TestReadingHandling::unplaceableReadingsAreIgnored_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<QByteArray>("reading");
+    QTest::addColumn<QString>("label");  // empty: the label keeps the last reading
+    QTest::newRow("40000") << true << QByteArray("40000") << QString();
+    QTest::newRow("1e9") << false << QByteArray("1e9") << QString();
+    QTest::newRow("400 digits") << true << QByteArray(400, '9') << QString();
+    QTest::newRow("32767.5 rounds out") << true << QByteArray("32767.5") << QString();
+    QTest::newRow("pack 6711") << false << QByteArray("6711") << " 65.6";
+    QTest::newRow("pack -5483") << false << QByteArray("-5483") << "-53.6";
+}
+
+void TestReadingHandling::unplaceableReadingsAreIgnored()
+{
+    QFETCH(bool, single);
+    QFETCH(QByteArray, reading);
+    QFETCH(QString, label);
+    RunFixture run;
+    PlotterForm &plotter = run.start(single, "0.1");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    run.unit().send("300\r\n301\r\n");
+    FlexGrid &grid = run.main().Form2().grid();
+    QTRY_COMPARE(filledCells(grid), 1);
+    const QString last = plotter.ui().Label28->text();
+
+    run.sendAndSettle(reading + "\r\n");
+    QCOMPARE(plotter.ui().Label28->text(), label.isEmpty() ? last : label);
+    QCOMPARE(filledCells(grid), 1);
+    QCOMPARE(plotter.ReadingCount(), 1);
+    QCOMPARE(plotter.ui().pen().x(), 1050.0);
+    QVERIFY(plotter.CommX1().IsOpen());
+
+    // The run goes on, and the next reading lands in the very next cell.
+    run.unit().sendLine("302");
+    QTRY_COMPARE(filledCells(grid), 2);
+    QCOMPARE(grid.cellText(2, 1), plotter.ui().Label28->text());
+    QCOMPARE(plotter.ui().pen().x(), 1100.0);
+}
+
+void TestReadingHandling::drawsTheTraceAtTheReadingsHeight_data()
+{
+    QTest::addColumn<bool>("single");
+    QTest::addColumn<int>("topCount");     // a reading on the top grid line, y 1000
+    QTest::addColumn<int>("middleCount");  // one on y 3500
+    QTest::newRow("pack, 10 V then 5 V") << false << 1023 << 512;
+    QTest::newRow("single cell, 2.0 V then 1.0 V") << true << 410 << 205;
+}
+
+void TestReadingHandling::drawsTheTraceAtTheReadingsHeight()
+{
+    QFETCH(bool, single);
+    QFETCH(int, topCount);
+    QFETCH(int, middleCount);
+    RunFixture run;
+    PlotterForm &plotter = run.start(single, "0");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    run.unit().send(lines({topCount, topCount, middleCount, middleCount}));
+    QTRY_COMPARE(plotter.ReadingCount(), 3);
+    const PlotterWindow &w = plotter.ui();
+    QCOMPARE(w.pen(), QPointF(1150, 3500));
+    QVERIFY(foregroundNear(w, {1025, 1000}));
+    QVERIFY(foregroundNear(w, {1050, 1000}));
+    QVERIFY(foregroundNear(w, {1075, 2250}));
+    QVERIFY(foregroundNear(w, {1125, 3500}));
+    QVERIFY(!foregroundNear(w, {1125, 1000}));
+    QVERIFY(!foregroundNear(w, {1300, 3500}));
+}
+
+QTEST_MAIN(TestReadingHandling)
+#include "tst_reading_handling.moc"
