@@ -4,6 +4,7 @@
 #include "plotter_form.h"
 #include "plotter_kind.h"
 #include "plotter_window.h"
+#include "print_chart.h"
 #include "table_form.h"
 #include "twips.h"
 
@@ -92,7 +93,12 @@ void MDIForm1::openPlotter(PlotterForm &plotter)
     plotter.ui().Text1->setFocus();
 }
 
-void MDIForm1::printChart() {}
+void MDIForm1::printChart()
+{
+    // The table window as the user sees it, its caption bar with the run's stamp included.
+    if (m_frm)
+        ::printChart(m_frm->window(), this);
+}
 
 Form &MDIForm1::tenMinuteTable() { return *m_form2; }
 Form &MDIForm1::twentyMinuteTable() { return *m_form4; }

@@ -66,6 +66,6 @@ PrintOutcome printWindowImage(QWidget *window) {
 void printChart(QWidget *window, QWidget *messageParent) {
     const PrintOutcome outcome = printWindowImage(window);
     if (!outcome.printed)
-        MsgBox(messageParent, QStringLiteral("Chart Not Printed! ") + outcome.reason,
+        MsgBox(messageParent, QStringLiteral("Table Not Printed! ") + outcome.reason,
                MsgIcon::Warning);
 }

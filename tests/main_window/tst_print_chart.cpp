@@ -251,7 +251,7 @@ void TestPrintChart::refusesWithoutAUsableDefaultPrinter() {
     printChart(table.window, &table.area);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().title, QStringLiteral("Ambrel"));
-    QCOMPARE(answerer.seen().first().text, QStringLiteral("Chart Not Printed! ") + reason);
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("Table Not Printed! ") + reason);
     QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
 
     QCOMPARE(m_server->pendingJobCount(), 0);
@@ -267,7 +267,7 @@ void TestPrintChart::refusesWithoutAWindow() {
     MessageBoxAnswerer answerer;
     printChart(nullptr, nullptr);
     QCOMPARE(answerer.seen().size(), 1);
-    QCOMPARE(answerer.seen().first().text, QStringLiteral("Chart Not Printed! ") + outcome.reason);
+    QCOMPARE(answerer.seen().first().text, QStringLiteral("Table Not Printed! ") + outcome.reason);
     QCOMPARE(m_server->pendingJobCount(), 0);
 }
 
