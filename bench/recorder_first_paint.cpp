@@ -1,0 +1,17 @@
+#include "banner_area.h"
+#include "comm_x.h"
+#include "mdi_form.h"
+#include "quit_on_first_paint.h"
+
+#include <QApplication>
+
+// The program's own start-up, built as its main() builds it, ending at the main window's first
+// paint; the shipped executable has no such way out.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    MDIForm1 main(&CommX::platformPortName);
+    const QuitOnFirstPaint quit(main.area().viewport());
+    main.showMaximized();
+    return app.exec();
+}
