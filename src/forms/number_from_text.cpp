@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -79,6 +80,27 @@ qint64 readExponentDigits(Cursor &cursor) {
     return exponent;
 }
 
+// Readings are short plain numbers: when the digits and the power of ten are both exact doubles,
+// one multiplication or division rounds correctly, and the general path is not needed.
+std::optional<double> exactlyRepresentable(const Mantissa &mantissa, qint64 decimalExponent) {
+    constexpr qsizetype kMaxExactDigits = 15; // below 2^53
+    constexpr qint64 kMaxExactPowerOfTen = 22;
+    constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const auto digitCount = qsizetype(mantissa.digits.size());
+    if (mantissa.droppedNonZero || digitCount > kMaxExactDigits)
+        return std::nullopt;
+    const qint64 scale = decimalExponent - digitCount;
+    if (scale < -kMaxExactPowerOfTen || scale > kMaxExactPowerOfTen)
+        return std::nullopt;
+    qint64 integer = 0;
+    for (const char digit : mantissa.digits)
+        integer = integer * 10 + (digit - '0');
+    const double value = double(integer);
+    return scale >= 0 ? value * kPowersOfTen[scale] : value / kPowersOfTen[-scale];
+}
+
 } // namespace
 
 double numberFromText(QStringView text) {
@@ -127,6 +149,9 @@ double numberFromText(QStringView text) {
         return overflow;
     if (decimalExponent < kUnderflowExponent)
         return underflow;
+
+    if (const std::optional<double> quick = exactlyRepresentable(mantissa, decimalExponent))
+        return negative ? -*quick : *quick;
 
     std::string canonical;
     canonical.reserve(mantissa.digits.size() + 16);

@@ -2,6 +2,8 @@
 
 #include "number_from_text.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iterator>
@@ -54,14 +56,38 @@ float voltsFromCount(qint16 count, ReadingScale scale) {
     return toFloat32(volts);
 }
 
-QString voltsTextForm(float volts) {
-    const QChar sign = volts < 0 ? u'-' : u' ';
-    if (std::isnan(volts))
-        return QStringLiteral(" nan");
-    if (std::isinf(volts))
-        return sign + QStringLiteral("inf");
-    if (volts == 0.0f)
-        return QStringLiteral(" 0");
+namespace {
+
+// The text form written into a small buffer, so that a reading costs one string allocation.
+struct TextForm {
+    std::array<char, 64> chars{};
+    qsizetype size = 0;
+
+    void append(char c) { chars[std::size_t(size++)] = c; }
+    void append(std::string_view text) {
+        for (const char c : text)
+            append(c);
+    }
+    QString first(qsizetype n) const { return QString::fromLatin1(chars.data(), std::min(n, size)); }
+};
+
+TextForm textForm(float volts) {
+    TextForm form;
+    form.append(volts < 0 ? '-' : ' ');
+    if (std::isnan(volts)) {
+        form.size = 0;
+        form.append(" nan");
+        return form;
+    }
+    if (std::isinf(volts)) {
+        form.append("inf");
+        return form;
+    }
+    if (volts == 0.0f) {
+        form.size = 0;
+        form.append(" 0");
+        return form;
+    }
 
     // to_chars with a precision rounds the exact binary value and ignores the locale.
     char scientific[32];
@@ -71,33 +97,48 @@ QString voltsTextForm(float volts) {
     // "d.dddddde+XX": seven digits, then the decimal exponent of the first.
     const std::string_view text(scientific, written.ptr);
     const std::size_t exponentMark = text.find('e');
-    std::string digits;
+    char digitBuffer[kTextFormSignificantDigits];
+    std::size_t digitCount = 0;
     for (const char c : text.substr(0, exponentMark))
         if (c != '.')
-            digits += c;
+            digitBuffer[digitCount++] = c;
+    while (digitCount > 1 && digitBuffer[digitCount - 1] == '0')
+        --digitCount;
+    const std::string_view digits(digitBuffer, digitCount);
     std::string_view exponentText = text.substr(exponentMark + 1);
     if (exponentText.front() == '+')
         exponentText.remove_prefix(1);
     int exponent = 0;
     std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    digits.erase(digits.find_last_not_of('0') + 1);
 
-    std::string plain;
     if (exponent >= 0) {
         const auto integerDigits = std::size_t(exponent) + 1;
-        plain = digits.substr(0, integerDigits);
-        plain.resize(integerDigits, '0');
-        if (digits.size() > integerDigits)
-            plain += '.' + digits.substr(integerDigits);
+        form.append(digits.substr(0, integerDigits));
+        for (std::size_t i = digits.size(); i < integerDigits; ++i)
+            form.append('0');
+        if (digits.size() > integerDigits) {
+            form.append('.');
+            form.append(digits.substr(integerDigits));
+        }
     } else {
         // No zero before the point: " .4888".
-        plain = '.' + std::string(std::size_t(-exponent - 1), '0') + digits;
+        form.append('.');
+        for (int i = 0; i < -exponent - 1; ++i)
+            form.append('0');
+        form.append(digits);
     }
-    return sign + QString::fromLatin1(plain.data(), qsizetype(plain.size()));
+    return form;
+}
+
+} // namespace
+
+QString voltsTextForm(float volts) {
+    const TextForm form = textForm(volts);
+    return form.first(form.size);
 }
 
 QString readingTextFromVolts(float volts) {
-    return voltsTextForm(volts).left(kReadingTextLength);
+    return textForm(volts).first(kReadingTextLength);
 }
 
 float valueFromReadingText(QStringView readingText) {

@@ -3,6 +3,10 @@
 #include <QLocale>
 #include <QTest>
 
+#include <charconv>
+#include <random>
+#include <string>
+
 #include <cmath>
 #include <limits>
 
@@ -37,6 +41,7 @@ private slots:
     void float32FromText();
     void toFloat32_data();
     void toFloat32();
+    void shortNumbersRoundAsTheGeneralPathDoes();
 };
 
 void TestNumberFromText::numberFromText_data() {
@@ -148,6 +153,27 @@ void TestNumberFromText::toFloat32() {
     QFETCH(float, expected);
 
     QCOMPARE(exact(::toFloat32(value)), exact(expected));
+}
+
+void TestNumberFromText::shortNumbersRoundAsTheGeneralPathDoes()
+{
+    // Short plain numbers take a quicker route; it must give the correctly rounded double,
+    // as from_chars does, for every length and point position it accepts.
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 200000; ++i) {
+        const int digitCount = 1 + int(random() % 17);
+        std::string text;
+        for (int d = 0; d < digitCount; ++d)
+            text += char('0' + random() % 10);
+        const int point = int(random() % (digitCount + 1));
+        text.insert(std::size_t(point), ".");
+        if (random() % 3 == 0)
+            text += "e" + std::to_string(int(random() % 50) - 25);
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        const double actual = ::numberFromText(QString::fromStdString(text));
+        QVERIFY2(exact(actual) == exact(expected), text.c_str());
+    }
 }
 
 QTEST_APPLESS_MAIN(TestNumberFromText)
