@@ -21,8 +21,6 @@ constexpr int kRestoredClientWidthTwips = 7650;
 constexpr int kRestoredClientHeightTwips = 4905;
 constexpr int kPlotterTopTwips = 0;
 constexpr int kPlotterLeftTwips = 2000;
-constexpr int kTableTopTwips = 4000;
-constexpr int kTableLeftTwips = 700;
 
 } // namespace
 
@@ -86,8 +84,8 @@ void MDIForm1::openPlotter(PlotterForm &plotter)
     plotter.setLeft(kPlotterLeftTwips);
     plotter.window()->show();
     m_frm = m_form2;
-    m_frm->setTop(kTableTopTwips);
-    m_frm->setLeft(kTableLeftTwips);
+    m_frm->setTop(TableForm::kCurrentTopTwips);
+    m_frm->setLeft(TableForm::kCurrentLeftTwips);
     mnuPlotType->menuAction()->setEnabled(false);
     m_area->setActiveSubWindow(plotter.window());
     plotter.ui().Text1->setFocus();

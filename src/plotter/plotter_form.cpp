@@ -7,6 +7,7 @@
 #include "plotter_kind.h"
 #include "plotter_window.h"
 #include "reading_conversion.h"
+#include "table_form.h"
 #include "unit_commands.h"
 #include "vb_color.h"
 
@@ -20,12 +21,6 @@ namespace {
 
 constexpr QRgb kVerticalGridColour = vbColor(0xD200);
 constexpr QRgb kHorizontalGridColour = vbColor(0xC800);
-constexpr int kChartLeft = 1000;
-constexpr int kChartRight = 7160;
-constexpr int kChartTop = 840;
-constexpr int kChartBottom = 6000;
-constexpr int kTableTopTwips = 4000;
-constexpr int kTableLeftTwips = 700;
 constexpr int kPortNumber = 1;
 constexpr int kBaudRate = 9600;
 constexpr float kPenStartXTwips = 1000.0f;
@@ -71,9 +66,11 @@ void PlotterForm::formLoad()
 {
     PlotterWindow &w = *m_window;
     for (qint16 x = 1600; x <= 7000; x += 600)
-        w.Line(QPointF(x, kChartBottom), QPointF(x, kChartTop), kVerticalGridColour);
+        w.Line(QPointF(x, PlotterWindow::kChartBottom), QPointF(x, PlotterWindow::kChartTop),
+               kVerticalGridColour);
     for (qint16 y = 1000; y <= 5500; y += 500)
-        w.Line(QPointF(kChartLeft, y), QPointF(kChartRight, y), kHorizontalGridColour);
+        w.Line(QPointF(PlotterWindow::kChartLeft, y), QPointF(PlotterWindow::kChartRight, y),
+               kHorizontalGridColour);
     w.Command2->setEnabled(false);
     w.Command3->setEnabled(false);
     m_tr = 1;
@@ -89,8 +86,8 @@ void PlotterForm::chooseTime(int minutesPerStep, Form &table)
     if (Form *current = m_main.frm(); current && current->Enabled())
         current->Unload();
     m_main.setFrm(&table);
-    table.setTop(kTableTopTwips);
-    table.setLeft(kTableLeftTwips);
+    table.setTop(TableForm::kCurrentTopTwips);
+    table.setLeft(TableForm::kCurrentLeftTwips);
     w.Command2->setEnabled(true);
     w.Text1->setFocus();
 }

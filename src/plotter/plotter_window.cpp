@@ -116,10 +116,10 @@ PlotterWindow::PlotterWindow(const PlotterKind &kind, QWidget *parent)
         const char *name;
         QPoint from;
         QPoint to;
-    } frame[] = {{"Line1", {1000, 6000}, {1000, 840}},
-                 {"Line2", {1000, 6000}, {7160, 6000}},
-                 {"Line23", {1000, 840}, {7160, 840}},
-                 {"Line24", {7160, 840}, {7160, 6000}}};
+    } frame[] = {{"Line1", {kChartLeft, kChartBottom}, {kChartLeft, kChartTop}},
+                 {"Line2", {kChartLeft, kChartBottom}, {kChartRight, kChartBottom}},
+                 {"Line23", {kChartLeft, kChartTop}, {kChartRight, kChartTop}},
+                 {"Line24", {kChartRight, kChartTop}, {kChartRight, kChartBottom}}};
     for (const auto &line : frame)
         (new LineShape(line.from, line.to, kFrameLinePixels, this))
             ->setObjectName(QString::fromLatin1(line.name));

@@ -18,6 +18,11 @@ class PlotterWindow : public DrawingSurface {
 public:
     static constexpr int kClientWidthTwips = 8055;
     static constexpr int kClientHeightTwips = 6690;
+    // The chart's frame; y 6000 is 0 V.
+    static constexpr int kChartLeft = 1000;
+    static constexpr int kChartRight = 7160;
+    static constexpr int kChartTop = 840;
+    static constexpr int kChartBottom = 6000;
 
     explicit PlotterWindow(const PlotterKind &kind, QWidget *parent = nullptr);
 
