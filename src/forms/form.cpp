@@ -99,7 +99,9 @@ void Form::setCaption(const QString &caption) { window()->setWindowTitle(caption
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window && event->type() == QEvent::Close && !m_unloading) {
+    // The type first: while the sub-window is being destroyed it still sends events here, and
+    // comparing it with the QPointer then casts an object that is no longer a QMdiSubWindow.
+    if (event->type() == QEvent::Close && watched == m_window && !m_unloading) {
         // Closed from outside (the close box, the system menu, Ctrl+F4): the Unload handler runs
         // first and the close goes on, or the close is refused.
         if (!userMayClose()) {
