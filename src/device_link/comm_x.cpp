@@ -18,7 +18,8 @@ constexpr qint64 kReadChunkBytes = 4096;
 constexpr int kSendBeforeCloseTimeoutMs = 500;
 } // namespace
 
-QString CommX::platformPortName(int portNumber) {
+QString CommX::platformPortName(int portNumber)
+{
     if (portNumber < 1)
         return {};
 #ifdef Q_OS_WIN
@@ -30,16 +31,19 @@ QString CommX::platformPortName(int portNumber) {
 
 CommX::CommX(PortNameResolver resolver, QObject *parent)
     : QObject(parent)
-    , m_resolver(std::move(resolver)) {
+    , m_resolver(std::move(resolver))
+{
     connect(m_port, &QSerialPort::readyRead, this, &CommX::readAvailable);
     connect(m_port, &QSerialPort::errorOccurred, this, &CommX::handlePortError);
 }
 
-CommX::~CommX() {
+CommX::~CommX()
+{
     ClosePort();
 }
 
-void CommX::OpenPort() {
+void CommX::OpenPort()
+{
     if (m_port->isOpen())
         return;
     const QString portName = m_resolver ? m_resolver(m_commPort) : QString();
@@ -55,24 +59,28 @@ void CommX::OpenPort() {
     m_port->open(QIODevice::ReadWrite);
 }
 
-bool CommX::IsOpen() const {
+bool CommX::IsOpen() const
+{
     return m_port->isOpen();
 }
 
-void CommX::SendText(const QString &text) {
+void CommX::SendText(const QString &text)
+{
     if (!m_port->isOpen() || text.isEmpty())
         return;
     m_port->write(text.toLatin1());
 }
 
-void CommX::ClosePort() {
+void CommX::ClosePort()
+{
     if (!m_port->isOpen())
         return;
     pushOutPendingBytes();
     shutDown();
 }
 
-void CommX::readAvailable() {
+void CommX::readAvailable()
+{
     const QPointer<CommX> alive(this);
     const quint64 openCount = m_openCount;
     // One line at a time: a handler may close the port, and then nothing more may be delivered.
@@ -88,7 +96,8 @@ void CommX::readAvailable() {
     }
 }
 
-void CommX::handlePortError(QSerialPort::SerialPortError error) {
+void CommX::handlePortError(QSerialPort::SerialPortError error)
+{
     // NoError comes with every open and means nothing. A vanished device keeps reporting ReadError
     // until the port closes, so close on the first real error.
     if (error == QSerialPort::NoError || m_shuttingDown || !m_port->isOpen())
@@ -96,7 +105,8 @@ void CommX::handlePortError(QSerialPort::SerialPortError error) {
     shutDown();
 }
 
-void CommX::pushOutPendingBytes() {
+void CommX::pushOutPendingBytes()
+{
     // write() only queues; without this the stop command would die with the port.
     const QDeadlineTimer deadline(kSendBeforeCloseTimeoutMs);
     m_port->flush();
@@ -113,7 +123,8 @@ void CommX::pushOutPendingBytes() {
 #endif
 }
 
-void CommX::shutDown() {
+void CommX::shutDown()
+{
     const QScopedValueRollback guard(m_shuttingDown, true);
     ++m_openCount;
     m_framer.clear();

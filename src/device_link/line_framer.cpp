@@ -1,14 +1,16 @@
 #include "line_framer.h"
 
 namespace {
-const char *findLineEnding(const char *from, const char *end) {
+const char *findLineEnding(const char *from, const char *end)
+{
     while (from != end && *from != '\r' && *from != '\n')
         ++from;
     return from;
 }
 } // namespace
 
-void LineFramer::append(QByteArrayView bytes) {
+void LineFramer::append(QByteArrayView bytes)
+{
     const char *from = bytes.data();
     const char *const end = from + bytes.size();
     while (from != end) {
@@ -31,7 +33,8 @@ void LineFramer::append(QByteArrayView bytes) {
     }
 }
 
-void LineFramer::endLine(const char *tail, qsizetype tailBytes) {
+void LineFramer::endLine(const char *tail, qsizetype tailBytes)
+{
     if (m_droppingOverlong) {
         m_droppingOverlong = false;
         return;
@@ -48,13 +51,15 @@ void LineFramer::endLine(const char *tail, qsizetype tailBytes) {
     m_partial.truncate(0);
 }
 
-std::optional<QString> LineFramer::takeLine() {
+std::optional<QString> LineFramer::takeLine()
+{
     if (m_lines.isEmpty())
         return std::nullopt;
     return m_lines.dequeue();
 }
 
-void LineFramer::clear() {
+void LineFramer::clear()
+{
     m_partial.truncate(0);
     m_droppingOverlong = false;
     m_lines.clear();

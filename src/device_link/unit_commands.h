@@ -11,6 +11,7 @@ inline constexpr char kCommandEnd[] = "\r";
 inline constexpr char kStopCommand[] = "Stop\r";
 
 // The start command for a plot-time suffix ("1" or "2").
-inline QString startCommand(const QString &plotTimeSuffix) {
+inline QString startCommand(const QString &plotTimeSuffix)
+{
     return QLatin1String(kStartCommandPrefix) + plotTimeSuffix + QLatin1String(kCommandEnd);
 }

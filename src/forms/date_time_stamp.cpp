@@ -7,7 +7,8 @@ namespace {
 
 // QLocale has no accessor for the time separator: take what stands between the hour and the
 // minutes of the locale's short time format ("h:mm AP" gives ":", "H.mm" gives ".").
-QString timeSeparator(const QLocale &locale) {
+QString timeSeparator(const QLocale &locale)
+{
     const QString format = locale.timeFormat(QLocale::ShortFormat);
     qsizetype pos = 0;
     while (pos < format.size() && format[pos] != u'h' && format[pos] != u'H')
@@ -31,7 +32,8 @@ QString timeSeparator(const QLocale &locale) {
 
 } // namespace
 
-QString dateTimeStamp(const QDateTime &when, const QLocale &locale) {
+QString dateTimeStamp(const QDateTime &when, const QLocale &locale)
+{
     if (!when.isValid())
         return {};
     const QDate date = when.date();

@@ -15,7 +15,10 @@ DrawingSurface::DrawingSurface(int widthTwips, int heightTwips, QWidget *parent)
     m_image.fill(palette().color(QPalette::Window));
 }
 
-QColor DrawingSurface::foreground() const { return palette().color(QPalette::ButtonText); }
+QColor DrawingSurface::foreground() const
+{
+    return palette().color(QPalette::ButtonText);
+}
 
 void DrawingSurface::Line(QPointF from, QPointF to, QColor colour)
 {
@@ -32,7 +35,10 @@ void DrawingSurface::Line(QPointF from, QPointF to, QColor colour)
     update(QRectF(a, b).normalized().toAlignedRect().adjusted(-2, -2, 2, 2));
 }
 
-void DrawingSurface::LineTo(QPointF to) { Line(m_pen, to, foreground()); }
+void DrawingSurface::LineTo(QPointF to)
+{
+    Line(m_pen, to, foreground());
+}
 
 void DrawingSurface::paintEvent(QPaintEvent *event)
 {

@@ -69,15 +69,24 @@ QMdiSubWindow *Form::window()
     return m_window;
 }
 
-QWidget *Form::content() { return window()->widget(); }
+QWidget *Form::content()
+{
+    return window()->widget();
+}
 
 QObject *Form::control(const QString &name)
 {
     return content()->findChild<QObject *>(name);
 }
 
-int Form::Top() { return twips::fromPixelsY(window()->y()); }
-int Form::Left() { return twips::fromPixelsX(window()->x()); }
+int Form::Top()
+{
+    return twips::fromPixelsY(window()->y());
+}
+int Form::Left()
+{
+    return twips::fromPixelsX(window()->x());
+}
 
 void Form::setTop(int twips)
 {
@@ -91,11 +100,20 @@ void Form::setLeft(int twips)
     w->move(twips::toPixelsX(twips), w->y());
 }
 
-bool Form::Enabled() { return window()->isEnabled(); }
+bool Form::Enabled()
+{
+    return window()->isEnabled();
+}
 
-QString Form::Caption() { return window()->windowTitle(); }
+QString Form::Caption()
+{
+    return window()->windowTitle();
+}
 
-void Form::setCaption(const QString &caption) { window()->setWindowTitle(caption); }
+void Form::setCaption(const QString &caption)
+{
+    window()->setWindowTitle(caption);
+}
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {

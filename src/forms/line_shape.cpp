@@ -13,7 +13,7 @@ LineShape::LineShape(QPoint fromTwips, QPoint toTwips, int widthPixels, QWidget 
     const QPoint b(twips::toPixelsX(toTwips.x()), twips::toPixelsY(toTwips.y()));
     const int half = widthPixels / 2;
     const QRect bounds = QRect(a, b).normalized().adjusted(-half, -half, widthPixels - half - 1,
-                                                            widthPixels - half - 1);
+                                                           widthPixels - half - 1);
     setGeometry(bounds);
     m_from = a - bounds.topLeft();
     m_to = b - bounds.topLeft();

@@ -21,19 +21,22 @@ constexpr qint64 kUnderflowExponent = -400;
 class Cursor {
 public:
     explicit Cursor(QStringView text)
-        : m_text(text) {
+        : m_text(text)
+    {
         skipBlanks();
     }
 
     char16_t peek() const { return m_pos < m_text.size() ? m_text[m_pos].unicode() : u'\0'; }
-    void advance() {
+    void advance()
+    {
         ++m_pos;
         skipBlanks();
     }
     bool digitAhead() const { return peek() >= u'0' && peek() <= u'9'; }
 
 private:
-    void skipBlanks() {
+    void skipBlanks()
+    {
         while (m_pos < m_text.size()) {
             const char16_t c = m_text[m_pos].unicode();
             if (c != u' ' && c != u'\t' && c != u'\n')
@@ -53,7 +56,8 @@ struct Mantissa {
     qint64 pointPosition = 0;
     bool droppedNonZero = false;
 
-    void add(char16_t digit, bool beforePoint) {
+    void add(char16_t digit, bool beforePoint)
+    {
         if (digits.empty() && digit == u'0') {
             if (!beforePoint)
                 --pointPosition;
@@ -70,7 +74,8 @@ struct Mantissa {
 
 // The exponent's digits, saturated far beyond any exponent that still gives a finite,
 // non-zero double.
-qint64 readExponentDigits(Cursor &cursor) {
+qint64 readExponentDigits(Cursor &cursor)
+{
     constexpr qint64 kSaturationExponent = 1'000'000'000;
     qint64 exponent = 0;
     while (cursor.digitAhead()) {
@@ -82,7 +87,8 @@ qint64 readExponentDigits(Cursor &cursor) {
 
 // Readings are short plain numbers: when the digits and the power of ten are both exact doubles,
 // one multiplication or division rounds correctly, and the general path is not needed.
-std::optional<double> exactlyRepresentable(const Mantissa &mantissa, qint64 decimalExponent) {
+std::optional<double> exactlyRepresentable(const Mantissa &mantissa, qint64 decimalExponent)
+{
     constexpr qsizetype kMaxExactDigits = 15; // below 2^53
     constexpr qint64 kMaxExactPowerOfTen = 22;
     constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -103,7 +109,8 @@ std::optional<double> exactlyRepresentable(const Mantissa &mantissa, qint64 deci
 
 } // namespace
 
-double numberFromText(QStringView text) {
+double numberFromText(QStringView text)
+{
     Cursor cursor(text);
     bool negative = false;
     if (cursor.peek() == u'-' || cursor.peek() == u'+') {
@@ -176,11 +183,13 @@ double numberFromText(QStringView text) {
     return value;
 }
 
-float float32FromText(QStringView text) {
+float float32FromText(QStringView text)
+{
     return toFloat32(numberFromText(text));
 }
 
-float toFloat32(double value) {
+float toFloat32(double value)
+{
     constexpr double kFloatMax = std::numeric_limits<float>::max();
     // FLT_MAX plus half its last place: from here on the nearest float is infinity.
     constexpr double kFirstRoundingToInfinity = 0x1.ffffffp127;

@@ -23,14 +23,16 @@ constexpr float kSingleCellZeroLineTwips = 6000.0f;
 constexpr qsizetype kReadingTextLength = 5;
 constexpr int kTextFormSignificantDigits = 7;
 
-constexpr bool fitsIn16Bits(int value) {
+constexpr bool fitsIn16Bits(int value)
+{
     return value >= std::numeric_limits<qint16>::min() &&
            value <= std::numeric_limits<qint16>::max();
 }
 
 // Halves go to the even neighbour ("2.5" counts 2, 62.5 steps are 62); anything that does not
 // land in 16 bits, infinities included, gives nullopt instead of an undefined cast.
-std::optional<qint16> roundHalfEvenTo16Bits(double number) {
+std::optional<qint16> roundHalfEvenTo16Bits(double number)
+{
     if (!std::isfinite(number))
         return std::nullopt;
     double rounded = std::floor(number);
@@ -45,11 +47,13 @@ std::optional<qint16> roundHalfEvenTo16Bits(double number) {
 
 } // namespace
 
-std::optional<qint16> countFromText(QStringView received) {
+std::optional<qint16> countFromText(QStringView received)
+{
     return roundHalfEvenTo16Bits(numberFromText(received));
 }
 
-float voltsFromCount(qint16 count, ReadingScale scale) {
+float voltsFromCount(qint16 count, ReadingScale scale)
+{
     double volts = count * kVoltsPerCount;
     if (scale == ReadingScale::Pack)
         volts *= kPackFactor;
@@ -64,14 +68,19 @@ struct TextForm {
     qsizetype size = 0;
 
     void append(char c) { chars[std::size_t(size++)] = c; }
-    void append(std::string_view text) {
+    void append(std::string_view text)
+    {
         for (const char c : text)
             append(c);
     }
-    QString first(qsizetype n) const { return QString::fromLatin1(chars.data(), std::min(n, size)); }
+    QString first(qsizetype n) const
+    {
+        return QString::fromLatin1(chars.data(), std::min(n, size));
+    }
 };
 
-TextForm textForm(float volts) {
+TextForm textForm(float volts)
+{
     TextForm form;
     form.append(volts < 0 ? '-' : ' ');
     if (std::isnan(volts)) {
@@ -132,20 +141,24 @@ TextForm textForm(float volts) {
 
 } // namespace
 
-QString voltsTextForm(float volts) {
+QString voltsTextForm(float volts)
+{
     const TextForm form = textForm(volts);
     return form.first(form.size);
 }
 
-QString readingTextFromVolts(float volts) {
+QString readingTextFromVolts(float volts)
+{
     return textForm(volts).first(kReadingTextLength);
 }
 
-float valueFromReadingText(QStringView readingText) {
+float valueFromReadingText(QStringView readingText)
+{
     return float32FromText(readingText);
 }
 
-std::optional<float> chartY(float value, ReadingScale scale) {
+std::optional<float> chartY(float value, ReadingScale scale)
+{
     if (scale == ReadingScale::SingleCell) {
         // Three steps, each rounded to a 32-bit float; fractions of a twip are kept.
         const float steps = toFloat32(double(value) / kVoltsPerStep);
@@ -165,7 +178,8 @@ std::optional<float> chartY(float value, ReadingScale scale) {
     return float(y);
 }
 
-std::optional<ConvertedReading> convertReading(QStringView received, ReadingScale scale) {
+std::optional<ConvertedReading> convertReading(QStringView received, ReadingScale scale)
+{
     const std::optional<qint16> count = countFromText(received);
     if (!count)
         return std::nullopt;

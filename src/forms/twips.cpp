@@ -18,13 +18,31 @@ double logicalDpi(bool horizontal)
 
 } // namespace
 
-double pixelsPerTwipX() { return logicalDpi(true) / kPerInch; }
-double pixelsPerTwipY() { return logicalDpi(false) / kPerInch; }
+double pixelsPerTwipX()
+{
+    return logicalDpi(true) / kPerInch;
+}
+double pixelsPerTwipY()
+{
+    return logicalDpi(false) / kPerInch;
+}
 
-int toPixelsX(double twips) { return static_cast<int>(std::lround(twips * pixelsPerTwipX())); }
-int toPixelsY(double twips) { return static_cast<int>(std::lround(twips * pixelsPerTwipY())); }
-int fromPixelsX(int pixels) { return static_cast<int>(std::lround(pixels / pixelsPerTwipX())); }
-int fromPixelsY(int pixels) { return static_cast<int>(std::lround(pixels / pixelsPerTwipY())); }
+int toPixelsX(double twips)
+{
+    return static_cast<int>(std::lround(twips * pixelsPerTwipX()));
+}
+int toPixelsY(double twips)
+{
+    return static_cast<int>(std::lround(twips * pixelsPerTwipY()));
+}
+int fromPixelsX(int pixels)
+{
+    return static_cast<int>(std::lround(pixels / pixelsPerTwipX()));
+}
+int fromPixelsY(int pixels)
+{
+    return static_cast<int>(std::lround(pixels / pixelsPerTwipY()));
+}
 
 QPointF toPixels(QPointF twipsPoint)
 {

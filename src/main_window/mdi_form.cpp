@@ -76,7 +76,10 @@ void MDIForm1::buildMenus()
     connect(mnuPrintChart, &QAction::triggered, this, &MDIForm1::printChart);
 }
 
-void MDIForm1::formLoad() { mnuPrint->menuAction()->setEnabled(false); }
+void MDIForm1::formLoad()
+{
+    mnuPrint->menuAction()->setEnabled(false);
+}
 
 void MDIForm1::openPlotter(PlotterForm &plotter)
 {
@@ -98,11 +101,23 @@ void MDIForm1::printChart()
         ::printChart(m_frm->window(), this);
 }
 
-Form &MDIForm1::tenMinuteTable() { return *m_form2; }
-Form &MDIForm1::twentyMinuteTable() { return *m_form4; }
+Form &MDIForm1::tenMinuteTable()
+{
+    return *m_form2;
+}
+Form &MDIForm1::twentyMinuteTable()
+{
+    return *m_form4;
+}
 
-void MDIForm1::setPlotTypeEnabled(bool enabled) { mnuPlotType->menuAction()->setEnabled(enabled); }
-void MDIForm1::setPrintEnabled(bool enabled) { mnuPrint->menuAction()->setEnabled(enabled); }
+void MDIForm1::setPlotTypeEnabled(bool enabled)
+{
+    mnuPlotType->menuAction()->setEnabled(enabled);
+}
+void MDIForm1::setPrintEnabled(bool enabled)
+{
+    mnuPrint->menuAction()->setEnabled(enabled);
+}
 
 void MDIForm1::takeFocus()
 {

@@ -15,17 +15,20 @@ namespace {
 // image grows to hundreds of megabytes for a page, and the print is no sharper on paper.
 constexpr int kMaxImageDotsPerInch = 600;
 
-PrintOutcome notPrinted(const char *reason) {
+PrintOutcome notPrinted(const char *reason)
+{
     return {false, QString::fromLatin1(reason)};
 }
 
-bool isFaulted(QPrinter::PrinterState state) {
+bool isFaulted(QPrinter::PrinterState state)
+{
     return state == QPrinter::Error || state == QPrinter::Aborted;
 }
 
 } // namespace
 
-PrintOutcome printWindowImage(QWidget *window) {
+PrintOutcome printWindowImage(QWidget *window)
+{
     if (!window)
         return notPrinted("No window to print.");
     const QSize windowSize = window->size();
@@ -63,7 +66,8 @@ PrintOutcome printWindowImage(QWidget *window) {
     return {true, {}};
 }
 
-void printChart(QWidget *window, QWidget *messageParent) {
+void printChart(QWidget *window, QWidget *messageParent)
+{
     const PrintOutcome outcome = printWindowImage(window);
     if (!outcome.printed)
         MsgBox(messageParent, QStringLiteral("Table Not Printed! ") + outcome.reason,

@@ -212,7 +212,10 @@ void PlotterForm::setRunState(const char *text, QRgb colour)
 }
 
 // Each caption reads the clock afresh, so the two may differ by a minute.
-void PlotterForm::stampPlotterCaption() { setCaption(dateTimeStamp(m_clock(), QLocale())); }
+void PlotterForm::stampPlotterCaption()
+{
+    setCaption(dateTimeStamp(m_clock(), QLocale()));
+}
 
 void PlotterForm::stampTableCaption()
 {

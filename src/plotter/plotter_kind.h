@@ -10,7 +10,7 @@ struct ValueAxisLabel {
     const char *caption;
     int left;
     int top;
-    int width;  // 0: sized to its text
+    int width; // 0: sized to its text
     int height;
 };
 
@@ -20,7 +20,7 @@ struct PlotterKind {
     ReadingScale scale;
     // Label1 to Label11, bottom grid line upwards, Label11 on the frame's bottom edge.
     std::array<ValueAxisLabel, 11> valueLabels;
-    int firstLetterTop;  // "V" of the value axis title; the other letters follow 360 twips apart
+    int firstLetterTop; // "V" of the value axis title; the other letters follow 360 twips apart
     int label20Left;
     const char *runStateLabel;
     int runStateLeft;

@@ -30,11 +30,11 @@ public:
     QRadioButton *Option1 = nullptr;
     QRadioButton *Option2 = nullptr;
     QLineEdit *Text1 = nullptr;
-    QPushButton *Command2 = nullptr;  // Start Plot
-    QPushButton *Command3 = nullptr;  // End Plot
-    QLabel *Label28 = nullptr;        // the latest reading in volts
-    QLabel *runState = nullptr;       // Label36 or Label37
-    std::array<QLabel *, 10> timeLabels{};  // Label17 to Label26
+    QPushButton *Command2 = nullptr;       // Start Plot
+    QPushButton *Command3 = nullptr;       // End Plot
+    QLabel *Label28 = nullptr;             // the latest reading in volts
+    QLabel *runState = nullptr;            // Label36 or Label37
+    std::array<QLabel *, 10> timeLabels{}; // Label17 to Label26
 
 private:
     QLabel *addLabel(QWidget *parent, const char *name, const QString &caption, QRect twipsRect,

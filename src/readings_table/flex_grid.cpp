@@ -62,9 +62,15 @@ void FlexGrid::setCol(int col)
         m_col = col;
 }
 
-QString FlexGrid::Text() const { return cellText(m_row, m_col); }
+QString FlexGrid::Text() const
+{
+    return cellText(m_row, m_col);
+}
 
-void FlexGrid::setText(const QString &text) { item(m_row, m_col)->setText(text); }
+void FlexGrid::setText(const QString &text)
+{
+    item(m_row, m_col)->setText(text);
+}
 
 QString FlexGrid::cellText(int row, int col) const
 {

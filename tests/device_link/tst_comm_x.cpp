@@ -12,26 +12,30 @@
 
 namespace {
 // Port 1 is the fake unit; no test may reach the machine's real ports.
-CommX::PortNameResolver portOneIs(const FakeUnit &unit) {
+CommX::PortNameResolver portOneIs(const FakeUnit &unit)
+{
     const QString path = unit.devicePath();
     return [path](int portNumber) { return portNumber == 1 ? path : QString(); };
 }
 
 // As a plotter's Start Plot does it.
-void openAsAtRunStart(CommX &link) {
+void openAsAtRunStart(CommX &link)
+{
     link.setBaudRate(9600);
     link.setCommPort(1);
     link.OpenPort();
 }
 
-double processCpuSeconds() {
+double processCpuSeconds()
+{
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
-int realErrors(const QSignalSpy &errors) {
+int realErrors(const QSignalSpy &errors)
+{
     int count = 0;
     for (const QList<QVariant> &arguments : errors)
         if (arguments.at(0).value<QSerialPort::SerialPortError>() != QSerialPort::NoError)
@@ -69,12 +73,14 @@ private:
     std::unique_ptr<FakeUnit> m_unit;
 };
 
-void TestCommX::init() {
+void TestCommX::init()
+{
     m_unit = std::make_unique<FakeUnit>();
     QVERIFY(m_unit->isValid());
 }
 
-void TestCommX::opensPortOneWithLineSettings() {
+void TestCommX::opensPortOneWithLineSettings()
+{
     QList<int> asked;
     const QString path = m_unit->devicePath();
     CommX link([&asked, path](int portNumber) {
@@ -93,7 +99,8 @@ void TestCommX::opensPortOneWithLineSettings() {
     QCOMPARE(line.c_iflag & (IXON | IXOFF), tcflag_t(0));
 }
 
-void TestCommX::sendTextWritesBytesUnchanged_data() {
+void TestCommX::sendTextWritesBytesUnchanged_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<QByteArray>("bytes");
 
@@ -108,7 +115,8 @@ void TestCommX::sendTextWritesBytesUnchanged_data() {
     QTest::newRow("empty") << QString() << QByteArray();
 }
 
-void TestCommX::sendTextWritesBytesUnchanged() {
+void TestCommX::sendTextWritesBytesUnchanged()
+{
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
 
@@ -121,7 +129,8 @@ void TestCommX::sendTextWritesBytesUnchanged() {
     QTRY_COMPARE(m_unit->received(), bytes + '|');
 }
 
-void TestCommX::deliversLinesInOrder() {
+void TestCommX::deliversLinesInOrder()
+{
     CommX link(portOneIs(*m_unit));
     QSignalSpy readings(&link, &CommX::DataReceived);
     openAsAtRunStart(link);
@@ -138,7 +147,8 @@ void TestCommX::deliversLinesInOrder() {
     QCOMPARE(texts, (QStringList{"409", "410", "411", "-3"}));
 }
 
-void TestCommX::nothingAfterClosePortFromHandler() {
+void TestCommX::nothingAfterClosePortFromHandler()
+{
     CommX link(portOneIs(*m_unit));
     QStringList delivered;
     connect(&link, &CommX::DataReceived, &link, [&](const QString &text) {
@@ -160,7 +170,8 @@ void TestCommX::nothingAfterClosePortFromHandler() {
     QCOMPARE(m_unit->received(), QByteArray("Stop\r"));
 }
 
-void TestCommX::partialLineDroppedAtClose() {
+void TestCommX::partialLineDroppedAtClose()
+{
     CommX link(portOneIs(*m_unit));
     QSignalSpy readings(&link, &CommX::DataReceived);
     openAsAtRunStart(link);
@@ -176,13 +187,15 @@ void TestCommX::partialLineDroppedAtClose() {
     QCOMPARE(readings.at(0).at(0).toString(), QStringLiteral("3"));
 }
 
-void TestCommX::bytesSentJustBeforeCloseArrive_data() {
+void TestCommX::bytesSentJustBeforeCloseArrive_data()
+{
     QTest::addColumn<bool>("destroyInstead");
     QTest::newRow("ClosePort") << false;
     QTest::newRow("link destroyed") << true;
 }
 
-void TestCommX::bytesSentJustBeforeCloseArrive() {
+void TestCommX::bytesSentJustBeforeCloseArrive()
+{
     QFETCH(bool, destroyInstead);
 
     auto link = std::make_unique<CommX>(portOneIs(*m_unit));
@@ -200,14 +213,16 @@ void TestCommX::bytesSentJustBeforeCloseArrive() {
     QTRY_COMPARE(m_unit->received(), QByteArray("Go1\rStop\r"));
 }
 
-void TestCommX::callsOnClosedPortAreHarmless_data() {
+void TestCommX::callsOnClosedPortAreHarmless_data()
+{
     QTest::addColumn<QString>("state");
     QTest::newRow("never opened") << QStringLiteral("never opened");
     QTest::newRow("open failed") << QStringLiteral("open failed");
     QTest::newRow("closed after a run") << QStringLiteral("closed after a run");
 }
 
-void TestCommX::callsOnClosedPortAreHarmless() {
+void TestCommX::callsOnClosedPortAreHarmless()
+{
     QFETCH(QString, state);
 
     const bool failOpen = state == QLatin1String("open failed");
@@ -236,7 +251,8 @@ void TestCommX::callsOnClosedPortAreHarmless() {
     QCOMPARE(readings.count(), 0);
 }
 
-void TestCommX::openFailureLeavesPortClosed_data() {
+void TestCommX::openFailureLeavesPortClosed_data()
+{
     QTest::addColumn<QString>("device");
     QTest::newRow("missing path") << QStringLiteral("/nonexistent/tty");
     QTest::newRow("no name") << QString();
@@ -244,7 +260,8 @@ void TestCommX::openFailureLeavesPortClosed_data() {
     QTest::newRow("no resolver") << QStringLiteral("no resolver");
 }
 
-void TestCommX::openFailureLeavesPortClosed() {
+void TestCommX::openFailureLeavesPortClosed()
+{
     QFETCH(QString, device);
 
     QTemporaryFile file;
@@ -260,7 +277,8 @@ void TestCommX::openFailureLeavesPortClosed() {
     QVERIFY(!link.IsOpen());
 }
 
-void TestCommX::vanishedUnitClosesPortOnce() {
+void TestCommX::vanishedUnitClosesPortOnce()
+{
     CommX link(portOneIs(*m_unit));
     QSignalSpy readings(&link, &CommX::DataReceived);
     auto *port = link.findChild<QSerialPort *>();
@@ -289,7 +307,8 @@ void TestCommX::vanishedUnitClosesPortOnce() {
     QVERIFY(!link.IsOpen());
 }
 
-void TestCommX::stopSentToVanishedUnitIsHarmless() {
+void TestCommX::stopSentToVanishedUnitIsHarmless()
+{
     CommX link(portOneIs(*m_unit));
     openAsAtRunStart(link);
     QVERIFY(link.IsOpen());
@@ -305,7 +324,8 @@ void TestCommX::stopSentToVanishedUnitIsHarmless() {
     QVERIFY(!link.IsOpen());
 }
 
-void TestCommX::platformPortName_data() {
+void TestCommX::platformPortName_data()
+{
     QTest::addColumn<int>("portNumber");
     QTest::addColumn<QString>("name");
 #ifdef Q_OS_WIN
@@ -319,7 +339,8 @@ void TestCommX::platformPortName_data() {
     QTest::newRow("negative") << -1 << QString();
 }
 
-void TestCommX::platformPortName() {
+void TestCommX::platformPortName()
+{
     QFETCH(int, portNumber);
     QFETCH(QString, name);
     // Only the name: a test never opens a real port.

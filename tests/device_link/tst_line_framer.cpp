@@ -5,20 +5,23 @@
 namespace {
 using Chunks = QList<QByteArray>;
 
-QStringList takeAll(LineFramer &framer) {
+QStringList takeAll(LineFramer &framer)
+{
     QStringList lines;
     while (std::optional<QString> line = framer.takeLine())
         lines.append(*line);
     return lines;
 }
 
-QStringList feed(LineFramer &framer, const Chunks &chunks) {
+QStringList feed(LineFramer &framer, const Chunks &chunks)
+{
     for (const QByteArray &chunk : chunks)
         framer.append(chunk);
     return takeAll(framer);
 }
 
-Chunks byteByByte(const QByteArray &bytes) {
+Chunks byteByByte(const QByteArray &bytes)
+{
     Chunks chunks;
     for (char byte : bytes)
         chunks.append(QByteArray(1, byte));
@@ -35,7 +38,8 @@ private slots:
     void unfinishedLineStaysBounded();
 };
 
-void TestLineFramer::framesLines_data() {
+void TestLineFramer::framesLines_data()
+{
     QTest::addColumn<Chunks>("chunks");
     QTest::addColumn<QStringList>("lines");
     QTest::addColumn<qsizetype>("partialBytes");
@@ -86,7 +90,8 @@ void TestLineFramer::framesLines_data() {
         << QStringList{QStringView(u"\u00b5\u00ff\0A\u00e9", 5).toString()} << qsizetype(0);
 }
 
-void TestLineFramer::framesLines() {
+void TestLineFramer::framesLines()
+{
     QFETCH(Chunks, chunks);
     QFETCH(QStringList, lines);
     QFETCH(qsizetype, partialBytes);
@@ -96,7 +101,8 @@ void TestLineFramer::framesLines() {
     QCOMPARE(framer.partialLineBytes(), partialBytes);
 }
 
-void TestLineFramer::clearDropsEverythingBuffered() {
+void TestLineFramer::clearDropsEverythingBuffered()
+{
     LineFramer framer;
     framer.append("1\r\n2\r\n34");
     framer.clear();
@@ -111,7 +117,8 @@ void TestLineFramer::clearDropsEverythingBuffered() {
     QCOMPARE(feed(framer, {"6\r\n"}), QStringList{"6"});
 }
 
-void TestLineFramer::unfinishedLineStaysBounded() {
+void TestLineFramer::unfinishedLineStaysBounded()
+{
     LineFramer framer;
     const QByteArray chunk(7, 'z');
     for (int i = 0; i < 100000; ++i) {

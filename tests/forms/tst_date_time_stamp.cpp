@@ -12,7 +12,8 @@ private slots:
     void stamp();
 };
 
-void TestDateTimeStamp::stamp_data() {
+void TestDateTimeStamp::stamp_data()
+{
     QTest::addColumn<QDateTime>("when");
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QString>("expected");
@@ -51,7 +52,8 @@ void TestDateTimeStamp::stamp_data() {
     QTest::newRow("invalid time") << QDateTime() << english << "";
 }
 
-void TestDateTimeStamp::stamp() {
+void TestDateTimeStamp::stamp()
+{
     QFETCH(QDateTime, when);
     QFETCH(QLocale, locale);
     QFETCH(QString, expected);

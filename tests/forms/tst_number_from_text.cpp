@@ -13,11 +13,13 @@
 namespace {
 
 // QCOMPARE on floating point is fuzzy; these helpers compare exactly and still print the value.
-QByteArray exact(double value) {
+QByteArray exact(double value)
+{
     return QByteArray::number(value, 'g', 17);
 }
 
-QByteArray exact(float value) {
+QByteArray exact(float value)
+{
     return QByteArray::number(double(value), 'g', 9);
 }
 
@@ -44,7 +46,8 @@ private slots:
     void shortNumbersRoundAsTheGeneralPathDoes();
 };
 
-void TestNumberFromText::numberFromText_data() {
+void TestNumberFromText::numberFromText_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("expected");
 
@@ -93,7 +96,8 @@ void TestNumberFromText::numberFromText_data() {
         << "." + QString(4999, u'0') + "25e5000" << 2.5;
 }
 
-void TestNumberFromText::numberFromText() {
+void TestNumberFromText::numberFromText()
+{
     QFETCH(QString, text);
     QFETCH(double, expected);
 
@@ -104,7 +108,8 @@ void TestNumberFromText::numberFromText() {
     QCOMPARE(exact(::numberFromText(text)), exact(expected));
 }
 
-void TestNumberFromText::float32FromText_data() {
+void TestNumberFromText::float32FromText_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<float>("expected");
 
@@ -120,14 +125,16 @@ void TestNumberFromText::float32FromText_data() {
     QTest::newRow("too small for a float") << "1e-50" << 0.0f;
 }
 
-void TestNumberFromText::float32FromText() {
+void TestNumberFromText::float32FromText()
+{
     QFETCH(QString, text);
     QFETCH(float, expected);
 
     QCOMPARE(exact(::float32FromText(text)), exact(expected));
 }
 
-void TestNumberFromText::toFloat32_data() {
+void TestNumberFromText::toFloat32_data()
+{
     QTest::addColumn<double>("value");
     QTest::addColumn<float>("expected");
 
@@ -148,7 +155,8 @@ void TestNumberFromText::toFloat32_data() {
         << std::numeric_limits<double>::quiet_NaN() << std::numeric_limits<float>::quiet_NaN();
 }
 
-void TestNumberFromText::toFloat32() {
+void TestNumberFromText::toFloat32()
+{
     QFETCH(double, value);
     QFETCH(float, expected);
 

@@ -9,14 +9,16 @@
 
 namespace {
 
-QByteArray exact(float value) {
+QByteArray exact(float value)
+{
     return QByteArray::number(double(value), 'g', 9);
 }
 
 // The display text worked out from the exact decimal product in integers alone: the count in
 // microvolts (4888 per count, twice that on the pack), rounded to seven significant digits,
 // written by the text-form rules and cut to five characters.
-QString exactReadingText(int count, ReadingScale scale) {
+QString exactReadingText(int count, ReadingScale scale)
+{
     const qint64 microvolts = qint64(count) * 4888 * (scale == ReadingScale::Pack ? 2 : 1);
     if (microvolts == 0)
         return QStringLiteral(" 0");
@@ -74,7 +76,8 @@ private slots:
     void chartYOfNonFiniteValues();
 };
 
-void TestReadingConversion::workedExamples_data() {
+void TestReadingConversion::workedExamples_data()
+{
     QTest::addColumn<ReadingScale>("scale");
     QTest::addColumn<QString>("received");
     QTest::addColumn<int>("count");
@@ -138,7 +141,8 @@ void TestReadingConversion::workedExamples_data() {
                                                 << " 0" << 0.0f << 6000.0f;
 }
 
-void TestReadingConversion::workedExamples() {
+void TestReadingConversion::workedExamples()
+{
     QFETCH(ReadingScale, scale);
     QFETCH(QString, received);
     QFETCH(int, count);
@@ -157,7 +161,8 @@ void TestReadingConversion::workedExamples() {
     QCOMPARE(exact(*reading->y), exact(y));
 }
 
-void TestReadingConversion::count_data() {
+void TestReadingConversion::count_data()
+{
     QTest::addColumn<QString>("received");
     QTest::addColumn<bool>("inRange");
     QTest::addColumn<int>("count");
@@ -177,7 +182,8 @@ void TestReadingConversion::count_data() {
     QTest::newRow("negative overflow") << "-1e999" << false << 0;
 }
 
-void TestReadingConversion::count() {
+void TestReadingConversion::count()
+{
     QFETCH(QString, received);
     QFETCH(bool, inRange);
     QFETCH(int, count);
@@ -190,7 +196,8 @@ void TestReadingConversion::count() {
     QCOMPARE(convertReading(received, ReadingScale::SingleCell).has_value(), inRange);
 }
 
-void TestReadingConversion::everyCountMatchesTheExactProduct() {
+void TestReadingConversion::everyCountMatchesTheExactProduct()
+{
     for (int count = std::numeric_limits<qint16>::min();
          count <= std::numeric_limits<qint16>::max(); ++count) {
         const QString received = QString::number(count);
@@ -212,7 +219,8 @@ void TestReadingConversion::everyCountMatchesTheExactProduct() {
     }
 }
 
-void TestReadingConversion::outsideThePackRange_data() {
+void TestReadingConversion::outsideThePackRange_data()
+{
     QTest::addColumn<QString>("received");
     QTest::addColumn<QString>("readingText");
     QTest::addColumn<float>("singleCellY");
@@ -223,7 +231,8 @@ void TestReadingConversion::outsideThePackRange_data() {
                            << "-53.6" << 140000.0f;
 }
 
-void TestReadingConversion::outsideThePackRange() {
+void TestReadingConversion::outsideThePackRange()
+{
     QFETCH(QString, received);
     QFETCH(QString, readingText);
     QFETCH(float, singleCellY);
@@ -240,7 +249,8 @@ void TestReadingConversion::outsideThePackRange() {
     QCOMPARE(exact(*y), exact(singleCellY));
 }
 
-void TestReadingConversion::textForm_data() {
+void TestReadingConversion::textForm_data()
+{
     QTest::addColumn<float>("volts");
     QTest::addColumn<QString>("textForm");
 
@@ -256,7 +266,8 @@ void TestReadingConversion::textForm_data() {
     QTest::newRow("infinity") << -std::numeric_limits<float>::infinity() << "-inf";
 }
 
-void TestReadingConversion::textForm() {
+void TestReadingConversion::textForm()
+{
     QFETCH(float, volts);
     QFETCH(QString, textForm);
 
@@ -264,7 +275,8 @@ void TestReadingConversion::textForm() {
     QCOMPARE(readingTextFromVolts(volts), textForm.left(5));
 }
 
-void TestReadingConversion::chartYOfNonFiniteValues() {
+void TestReadingConversion::chartYOfNonFiniteValues()
+{
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
     QVERIFY(!chartY(kNaN, ReadingScale::Pack));

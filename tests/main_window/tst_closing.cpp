@@ -26,9 +26,9 @@ void addKinds()
 
 bool startState(MDIForm1 &main)
 {
-    return main.mnuPlotType->menuAction()->isEnabled() && !main.mnuPrint->menuAction()->isEnabled()
-           && !main.Form1().isLoaded() && !main.Form2().isLoaded() && !main.Form3().isLoaded()
-           && !main.Form4().isLoaded();
+    return main.mnuPlotType->menuAction()->isEnabled() &&
+           !main.mnuPrint->menuAction()->isEnabled() && !main.Form1().isLoaded() &&
+           !main.Form2().isLoaded() && !main.Form3().isLoaded() && !main.Form4().isLoaded();
 }
 
 } // namespace
@@ -71,8 +71,8 @@ void TestClosing::midRunStopsTheUnitAndAbandonsTheRun()
     QVERIFY(startState(run.main()));
     QCOMPARE(clockReads, 0);
     QTRY_VERIFY(run.main().area().subWindowList().isEmpty());
-    QTRY_VERIFY(QApplication::focusWidget() == nullptr
-                || QApplication::focusWidget()->window() == &run.main());
+    QTRY_VERIFY(QApplication::focusWidget() == nullptr ||
+                QApplication::focusWidget()->window() == &run.main());
     QCOMPARE(run.main().frm(), &run.main().Form2());
 }
 
@@ -170,9 +170,9 @@ void TestClosing::terminationSignalStopsTheUnitAndExitsCleanly()
     FakeUnit unit;
     QVERIFY(unit.isValid());
     QProcess program;
-    program.start(QStringLiteral(RECORDER_PROGRAM_UNDER_TEST),
-                  {unit.devicePath(), QStringLiteral("pack"), QStringLiteral("10"),
-                   QStringLiteral("0.1")});
+    program.start(
+        QStringLiteral(RECORDER_PROGRAM_UNDER_TEST),
+        {unit.devicePath(), QStringLiteral("pack"), QStringLiteral("10"), QStringLiteral("0.1")});
     QVERIFY(program.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(unit.received(), QByteArray("Go1\r"), 10000);
     unit.send("300\r\n301\r\n");

@@ -7,12 +7,12 @@
 #include "twips.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 class TestMdiForm : public QObject {

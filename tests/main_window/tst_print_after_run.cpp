@@ -81,8 +81,9 @@ void TestPrintAfterRun::printsTheTableWindowOfTheRun()
     const QImage chart = plotter.window()->grab().toImage();
     const QSize coarse(12, 6);
     const auto blocks = [&coarse](const QImage &image) {
-        const QImage scaled = image.convertToFormat(QImage::Format_RGB32)
-                                  .scaled(coarse * 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage scaled =
+            image.convertToFormat(QImage::Format_RGB32)
+                .scaled(coarse * 8, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QList<double> values;
         for (int by = 0; by < coarse.height(); ++by)
             for (int bx = 0; bx < coarse.width(); ++bx)
@@ -95,11 +96,12 @@ void TestPrintAfterRun::printsTheTableWindowOfTheRun()
             d += qAbs(a[i] - b[i]);
         return d / a.size();
     };
-    const QList<double> pageBlocks = blocks(page.copy(0, 0, page.width(),
-                                                      page.width() * window.height() / window.width()));
+    const QList<double> pageBlocks =
+        blocks(page.copy(0, 0, page.width(), page.width() * window.height() / window.width()));
     const double toWindow = distance(pageBlocks, blocks(window));
     const double toChart = distance(pageBlocks, blocks(chart));
-    QVERIFY2(toWindow < toChart / 2, qPrintable(QStringLiteral("%1 vs %2").arg(toWindow).arg(toChart)));
+    QVERIFY2(toWindow < toChart / 2,
+             qPrintable(QStringLiteral("%1 vs %2").arg(toWindow).arg(toChart)));
 
     // A second click makes a second job; Print stays as it was.
     run.main().mnuPrintChart->trigger();

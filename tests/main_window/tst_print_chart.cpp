@@ -34,7 +34,8 @@ enum class Setup { NoQueue, QueueNotDefault, DefaultQueueStopped };
 // date-time stamp, a heading row and readings, in an MDI frame that draws the caption bar.
 struct StandInTable {
     explicit StandInTable(const QString &headingUnit = QStringLiteral("Sec"),
-                          const QString &reading = QStringLiteral(" 1.23")) {
+                          const QString &reading = QStringLiteral(" 1.23"))
+    {
         auto *grid = new QTableWidget(12, 10);
         QStringList headings;
         for (int column = 1; column <= grid->columnCount(); ++column)
@@ -54,7 +55,8 @@ struct StandInTable {
     QMdiSubWindow *window = nullptr;
 };
 
-QRect inkBounds(const QImage &page) {
+QRect inkBounds(const QImage &page)
+{
     const QImage gray = page.convertToFormat(QImage::Format_Grayscale8);
     QRect bounds;
     for (int y = 0; y < gray.height(); ++y) {
@@ -68,7 +70,8 @@ QRect inkBounds(const QImage &page) {
 }
 
 // The share of the coarse grid's cells whose grey levels differ markedly.
-double markedDifference(const QImage &printed, const QImage &window) {
+double markedDifference(const QImage &printed, const QImage &window)
+{
     const QSize coarseSize = window.size() / kCoarseShrink;
     const auto coarse = [coarseSize](const QImage &image) {
         return image.convertToFormat(QImage::Format_Grayscale8)
@@ -88,7 +91,8 @@ double markedDifference(const QImage &printed, const QImage &window) {
 
 // The lowest resolution of the pictures on the page that cover more than a square inch of it;
 // 0 when there is none (a page drawn in lines and text), -1 when poppler cannot list them.
-double lowestPictureDotsPerInch(const QString &pdf) {
+double lowestPictureDotsPerInch(const QString &pdf)
+{
     QProcess pdfimages;
     pdfimages.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
     if (!pdfimages.waitForFinished() || pdfimages.exitCode() != 0)
@@ -131,19 +135,22 @@ private:
     std::unique_ptr<PrintServer> m_server;
 };
 
-void TestPrintChart::initTestCase() {
+void TestPrintChart::initTestCase()
+{
     // Before anything here touches Qt's print support: libcups reads CUPS_SERVER only once.
     m_server = std::make_unique<PrintServer>(PrintServer::Queue::PdfDefault);
     if (!m_server->isAvailable())
         QSKIP(qPrintable(QStringLiteral("no private print server: ") + m_server->reason()));
 }
 
-void TestPrintChart::cleanup() {
+void TestPrintChart::cleanup()
+{
     m_server->discardArrivedPdfs();
     QVERIFY2(m_server->addPdfQueue(true), qPrintable(m_server->errorString()));
 }
 
-void TestPrintChart::printsTheWindowImageOnOnePage() {
+void TestPrintChart::printsTheWindowImageOnOnePage()
+{
     StandInTable table;
     QVERIFY(QTest::qWaitForWindowExposed(&table.area));
     const QImage grab = table.window->grab().toImage();
@@ -199,7 +206,8 @@ void TestPrintChart::printsTheWindowImageOnOnePage() {
              qPrintable(QStringLiteral("the window's picture has only %1 dpi").arg(pictureDpi)));
 }
 
-void TestPrintChart::eachPrintMakesOneJobWithoutADialog() {
+void TestPrintChart::eachPrintMakesOneJobWithoutADialog()
+{
     StandInTable table;
     QVERIFY(QTest::qWaitForWindowExposed(&table.area));
     const int jobsBefore = m_server->completedJobCount();
@@ -217,7 +225,8 @@ void TestPrintChart::eachPrintMakesOneJobWithoutADialog() {
     QVERIFY(answerer.seen().isEmpty());
 }
 
-void TestPrintChart::refusesWithoutAUsableDefaultPrinter_data() {
+void TestPrintChart::refusesWithoutAUsableDefaultPrinter_data()
+{
     QTest::addColumn<Setup>("setup");
     QTest::addColumn<QString>("reason");
 
@@ -230,7 +239,8 @@ void TestPrintChart::refusesWithoutAUsableDefaultPrinter_data() {
         << Setup::DefaultQueueStopped << QStringLiteral("Printer stopped or in error.");
 }
 
-void TestPrintChart::refusesWithoutAUsableDefaultPrinter() {
+void TestPrintChart::refusesWithoutAUsableDefaultPrinter()
+{
     QFETCH(Setup, setup);
     QFETCH(QString, reason);
     QVERIFY2(m_server->removePdfQueue(), qPrintable(m_server->errorString()));
@@ -258,7 +268,8 @@ void TestPrintChart::refusesWithoutAUsableDefaultPrinter() {
     QCOMPARE(m_server->completedJobCount(), jobsBefore);
 }
 
-void TestPrintChart::refusesWithoutAWindow() {
+void TestPrintChart::refusesWithoutAWindow()
+{
     // The current table may have been closed and deleted before the user chose Print.
     const PrintOutcome outcome = printWindowImage(nullptr);
     QVERIFY(!outcome.printed);

@@ -25,15 +25,23 @@ private slots:
 void TestPlotTimeChoice::choices_data()
 {
     QTest::addColumn<bool>("single");
-    QTest::addColumn<QString>("sequence");  // options clicked, in order
+    QTest::addColumn<QString>("sequence"); // options clicked, in order
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("lastLabel");
     for (const bool single : {false, true}) {
         const char *kind = single ? "single cell" : "pack";
-        QTest::addRow("%s, 10", kind) << single << "1" << "Form2" << "10";
-        QTest::addRow("%s, 20", kind) << single << "2" << "Form4" << "20";
-        QTest::addRow("%s, 20 then 10", kind) << single << "21" << "Form2" << "10";
-        QTest::addRow("%s, 10 then 20 then 20", kind) << single << "122" << "Form4" << "20";
+        QTest::addRow("%s, 10", kind) << single << "1"
+                                      << "Form2"
+                                      << "10";
+        QTest::addRow("%s, 20", kind) << single << "2"
+                                      << "Form4"
+                                      << "20";
+        QTest::addRow("%s, 20 then 10", kind) << single << "21"
+                                              << "Form2"
+                                              << "10";
+        QTest::addRow("%s, 10 then 20 then 20", kind) << single << "122"
+                                                      << "Form4"
+                                                      << "20";
     }
 }
 

@@ -176,9 +176,10 @@ void TestPlotterWindow::twinsDifferOnlyWhereDesigned_data()
     QTest::addColumn<int>("letterVTop");
     QTest::addColumn<int>("label20Left");
     QTest::addColumn<QString>("optionAfterText1");
-    QTest::newRow("pack") << false << "Label36" << 0 << "10" << "0" << 2160 << 3345 << "Option1";
-    QTest::newRow("single cell") << true << "Label37" << 120 << "2.0" << "0.0" << 2400 << 3360
-                                 << "Option2";
+    QTest::newRow("pack") << false << "Label36" << 0 << "10"
+                          << "0" << 2160 << 3345 << "Option1";
+    QTest::newRow("single cell") << true << "Label37" << 120 << "2.0"
+                                 << "0.0" << 2400 << 3360 << "Option2";
 }
 
 void TestPlotterWindow::twinsDifferOnlyWhereDesigned()

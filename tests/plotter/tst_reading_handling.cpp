@@ -22,7 +22,10 @@ QByteArray lines(const QList<int> &counts)
 }
 
 // A run of `n` readings of the same count.
-QByteArray repeated(int count, int n) { return lines(QList<int>(n, count)); }
+QByteArray repeated(int count, int n)
+{
+    return lines(QList<int>(n, count));
+}
 
 int filledCells(FlexGrid &grid)
 {
@@ -207,7 +210,7 @@ void TestReadingHandling::unplaceableReadingsAreIgnored_data()
 {
     QTest::addColumn<bool>("single");
     QTest::addColumn<QByteArray>("reading");
-    QTest::addColumn<QString>("label");  // empty: the label keeps the last reading
+    QTest::addColumn<QString>("label"); // empty: the label keeps the last reading
     QTest::newRow("40000") << true << QByteArray("40000") << QString();
     QTest::newRow("1e9") << false << QByteArray("1e9") << QString();
     QTest::newRow("400 digits") << true << QByteArray(400, '9') << QString();
@@ -246,8 +249,8 @@ void TestReadingHandling::unplaceableReadingsAreIgnored()
 void TestReadingHandling::drawsTheTraceAtTheReadingsHeight_data()
 {
     QTest::addColumn<bool>("single");
-    QTest::addColumn<int>("topCount");     // a reading on the top grid line, y 1000
-    QTest::addColumn<int>("middleCount");  // one on y 3500
+    QTest::addColumn<int>("topCount");    // a reading on the top grid line, y 1000
+    QTest::addColumn<int>("middleCount"); // one on y 3500
     QTest::newRow("pack, 10 V then 5 V") << false << 1023 << 512;
     QTest::newRow("single cell, 2.0 V then 1.0 V") << true << 410 << 205;
 }

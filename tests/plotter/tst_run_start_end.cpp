@@ -133,8 +133,8 @@ void TestRunStartEnd::startSendsTheCommandOfThePlotTime()
     QTRY_COMPARE(QApplication::focusWidget(), w.Command3);
     // The choice is frozen for the run.
     QTest::mouseClick(minutes == 10 ? w.Option2 : w.Option1, Qt::LeftButton);
-    QCOMPARE(run.main().frm(), minutes == 10 ? static_cast<Form *>(&run.main().Form2())
-                                             : &run.main().Form4());
+    QCOMPARE(run.main().frm(),
+             minutes == 10 ? static_cast<Form *>(&run.main().Form2()) : &run.main().Form4());
     QVERIFY(!run.main().mnuPrint->menuAction()->isEnabled());
 }
 

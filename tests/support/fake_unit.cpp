@@ -12,7 +12,8 @@ namespace {
 constexpr int kWriteWaitMs = 1000;
 }
 
-FakeUnit::FakeUnit() {
+FakeUnit::FakeUnit()
+{
     if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
         m_master = m_slave = -1;
         return;
@@ -28,21 +29,25 @@ FakeUnit::FakeUnit() {
         m_devicePath = QString::fromLocal8Bit(name);
 }
 
-FakeUnit::~FakeUnit() {
+FakeUnit::~FakeUnit()
+{
     vanish();
     if (m_slave >= 0)
         ::close(m_slave);
 }
 
-bool FakeUnit::isValid() const {
+bool FakeUnit::isValid() const
+{
     return m_slave >= 0 && !m_devicePath.isEmpty();
 }
 
-QString FakeUnit::devicePath() const {
+QString FakeUnit::devicePath() const
+{
     return m_devicePath;
 }
 
-void FakeUnit::send(QByteArrayView bytes) {
+void FakeUnit::send(QByteArrayView bytes)
+{
     const char *data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0 && m_master >= 0) {
@@ -61,25 +66,29 @@ void FakeUnit::send(QByteArrayView bytes) {
     QVERIFY2(left == 0, "the fake unit could not send everything");
 }
 
-void FakeUnit::sendLine(QByteArrayView line) {
+void FakeUnit::sendLine(QByteArrayView line)
+{
     QByteArray bytes = line.toByteArray();
     bytes.append("\r\n");
     send(bytes);
 }
 
-QByteArray FakeUnit::received() {
+QByteArray FakeUnit::received()
+{
     drain();
     return m_received;
 }
 
-termios FakeUnit::lineSettings() const {
+termios FakeUnit::lineSettings() const
+{
     termios settings{};
     if (m_master >= 0)
         ::tcgetattr(m_master, &settings);
     return settings;
 }
 
-void FakeUnit::vanish() {
+void FakeUnit::vanish()
+{
     if (m_master < 0)
         return;
     drain();
@@ -87,7 +96,8 @@ void FakeUnit::vanish() {
     m_master = -1;
 }
 
-void FakeUnit::drain() {
+void FakeUnit::drain()
+{
     if (m_master < 0)
         return;
     char buffer[4096];

@@ -26,7 +26,8 @@ constexpr int kStopTimeoutMs = 10000;
 constexpr int kPdfFolderLockWaitMs = 90000;
 constexpr int kPollIntervalMs = 50;
 
-QString tool(const char *name) {
+QString tool(const char *name)
+{
     const QString found = QStandardPaths::findExecutable(QString::fromLatin1(name));
     if (!found.isEmpty())
         return found;
@@ -34,13 +35,15 @@ QString tool(const char *name) {
                                           {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
 }
 
-bool writeFile(const QString &path, const QString &text) {
+bool writeFile(const QString &path, const QString &text)
+{
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(text.toUtf8()) == text.toUtf8().size();
 }
 
-QHash<QString, QDateTime> pdfsIn(const QString &folder) {
+QHash<QString, QDateTime> pdfsIn(const QString &folder)
+{
     QHash<QString, QDateTime> found;
     const QFileInfoList files =
         QDir(folder).entryInfoList({QStringLiteral("*.pdf")}, QDir::Files, QDir::Time);
@@ -51,7 +54,8 @@ QHash<QString, QDateTime> pdfsIn(const QString &folder) {
 
 } // namespace
 
-PrintServer::PrintServer(Queue queue) {
+PrintServer::PrintServer(Queue queue)
+{
     QString base = QDir::tempPath();
     if (base.size() > kMaxTempBaseLength)
         base = QStringLiteral("/tmp");
@@ -90,7 +94,8 @@ PrintServer::PrintServer(Queue queue) {
         m_reason = m_error;
 }
 
-PrintServer::~PrintServer() {
+PrintServer::~PrintServer()
+{
     if (m_cupsd.state() == QProcess::Running) {
         waitForJobsDone(kStopTimeoutMs);
         discardArrivedPdfs();
@@ -102,15 +107,18 @@ PrintServer::~PrintServer() {
     // later in this process must reach the user's printers.
 }
 
-QString PrintServer::socketPath() const {
+QString PrintServer::socketPath() const
+{
     return m_dir->path() + QStringLiteral("/sock");
 }
 
-QString PrintServer::pdfQueueName() {
+QString PrintServer::pdfQueueName()
+{
     return QString::fromLatin1(kQueueName);
 }
 
-QString PrintServer::unavailableReason(Queue queue) const {
+QString PrintServer::unavailableReason(Queue queue) const
+{
     if (tool("cupsd").isEmpty())
         return QStringLiteral("cupsd is not installed (package cups)");
     for (const char *client : {"lpadmin", "lpstat", "cupsenable", "cupsdisable"}) {
@@ -130,7 +138,8 @@ QString PrintServer::unavailableReason(Queue queue) const {
     return {};
 }
 
-bool PrintServer::start() {
+bool PrintServer::start()
+{
     const QString dir = m_dir->path();
     // The filters run as the server's unprivileged user and read the queue's PPD from here.
     QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
@@ -190,7 +199,8 @@ bool PrintServer::start() {
     return false;
 }
 
-void PrintServer::stop() {
+void PrintServer::stop()
+{
     if (m_cupsd.state() == QProcess::NotRunning)
         return;
     m_cupsd.terminate();
@@ -200,7 +210,8 @@ void PrintServer::stop() {
     }
 }
 
-bool PrintServer::run(const QString &program, const QStringList &arguments, QByteArray *output) {
+bool PrintServer::run(const QString &program, const QStringList &arguments, QByteArray *output)
+{
     QProcess process;
     process.start(program, arguments);
     const bool finished = process.waitForFinished(kToolTimeoutMs);
@@ -218,7 +229,8 @@ bool PrintServer::run(const QString &program, const QStringList &arguments, QByt
     return false;
 }
 
-QString PrintServer::errorLogTail() const {
+QString PrintServer::errorLogTail() const
+{
     QString text;
     for (const char *log : {"/log/error_log", "/log/cupsd_output"}) {
         QFile file(m_dir->path() + QString::fromLatin1(log));
@@ -228,7 +240,8 @@ QString PrintServer::errorLogTail() const {
     return text.right(2000).trimmed();
 }
 
-bool PrintServer::addPdfQueue(bool makeDefault) {
+bool PrintServer::addPdfQueue(bool makeDefault)
+{
     const QString reason = unavailableReason(Queue::PdfDefault);
     if (!reason.isEmpty()) {
         m_error = reason;
@@ -245,7 +258,8 @@ bool PrintServer::addPdfQueue(bool makeDefault) {
     return !makeDefault || run(lpadmin, {QStringLiteral("-d"), pdfQueueName()});
 }
 
-bool PrintServer::removePdfQueue() {
+bool PrintServer::removePdfQueue()
+{
     // Removing a queue forgets its jobs, and with them which files are this server's.
     rememberJobIds();
     if (!run(tool("lpstat"), {QStringLiteral("-p"), pdfQueueName()})) {
@@ -255,18 +269,21 @@ bool PrintServer::removePdfQueue() {
     return run(tool("lpadmin"), {QStringLiteral("-x"), pdfQueueName()});
 }
 
-bool PrintServer::setPdfQueueEnabled(bool enabled) {
+bool PrintServer::setPdfQueueEnabled(bool enabled)
+{
     return run(tool(enabled ? "cupsenable" : "cupsdisable"), {pdfQueueName()});
 }
 
-int PrintServer::pendingJobCount() {
+int PrintServer::pendingJobCount()
+{
     QByteArray listing;
     if (!run(tool("lpstat"), {QStringLiteral("-o")}, &listing))
         return -1;
     return int(listing.trimmed().isEmpty() ? 0 : listing.trimmed().count('\n') + 1);
 }
 
-bool PrintServer::waitForJobsDone(int timeoutMs) {
+bool PrintServer::waitForJobsDone(int timeoutMs)
+{
     const QDeadlineTimer deadline(timeoutMs);
     int pending = pendingJobCount();
     while (pending > 0 && !deadline.hasExpired()) {
@@ -278,7 +295,8 @@ bool PrintServer::waitForJobsDone(int timeoutMs) {
     return pending == 0;
 }
 
-void PrintServer::rememberJobIds() {
+void PrintServer::rememberJobIds()
+{
     QByteArray listing;
     if (!run(tool("lpstat"),
              {QStringLiteral("-W"), QStringLiteral("completed"), QStringLiteral("-o")}, &listing))
@@ -291,18 +309,21 @@ void PrintServer::rememberJobIds() {
         m_jobIds.insert(match.captured(1).toInt());
 }
 
-int PrintServer::completedJobCount() {
+int PrintServer::completedJobCount()
+{
     rememberJobIds();
     return int(m_jobIds.size());
 }
 
-QString PrintServer::pdfFolder() {
+QString PrintServer::pdfFolder()
+{
     const passwd *user = ::getpwuid(geteuid());
     const QString home = user && user->pw_dir ? QFile::decodeName(user->pw_dir) : QDir::homePath();
     return home + QStringLiteral("/PDF");
 }
 
-QStringList PrintServer::arrivedPdfs() {
+QStringList PrintServer::arrivedPdfs()
+{
     if (!m_pdfFolderLock)
         return {};
     rememberJobIds();
@@ -323,12 +344,14 @@ QStringList PrintServer::arrivedPdfs() {
     return arrived;
 }
 
-void PrintServer::discardArrivedPdfs() {
+void PrintServer::discardArrivedPdfs()
+{
     for (const QString &pdf : arrivedPdfs())
         QFile::remove(pdf);
 }
 
-int PrintServer::pageCount(const QString &pdfPath) {
+int PrintServer::pageCount(const QString &pdfPath)
+{
     QProcess pdfinfo;
     pdfinfo.start(tool("pdfinfo"), {pdfPath});
     if (!pdfinfo.waitForFinished(kToolTimeoutMs) || pdfinfo.exitCode() != 0)
@@ -338,7 +361,8 @@ int PrintServer::pageCount(const QString &pdfPath) {
     return pages.match(QString::fromLocal8Bit(pdfinfo.readAllStandardOutput())).captured(1).toInt();
 }
 
-QImage PrintServer::renderPage(const QString &pdfPath, int dotsPerInch, int page) {
+QImage PrintServer::renderPage(const QString &pdfPath, int dotsPerInch, int page)
+{
     const QTemporaryDir out;
     if (!out.isValid())
         return {};
