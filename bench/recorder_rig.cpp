@@ -54,7 +54,8 @@ void RecorderRig::closePlotter()
     plotter().Unload();
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_unit.discardReceived();
+    // Throw away its stop commands, so that they never fill the line.
+    m_unit.takeReceived();
 }
 
 void RecorderRig::settle(int ms)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mdi_form.h"
-#include "pty_unit.h"
+#include "pseudo_terminal.h"
 
 #include <memory>
 
@@ -16,7 +16,7 @@ public:
     // False when no pseudo-terminal could be made or the window never became exposed.
     bool isValid() const { return m_valid; }
     MDIForm1 &main() { return *m_main; }
-    PtyUnit &unit() { return m_unit; }
+    PseudoTerminal &unit() { return m_unit; }
     PlotterForm &plotter();
 
     // Opens the plotter from the menu and chooses the 10-minute plot.
@@ -30,7 +30,7 @@ public:
     static void settle(int ms);
 
 private:
-    PtyUnit m_unit;
+    PseudoTerminal m_unit;
     std::unique_ptr<MDIForm1> m_main;
     bool m_valid = false;
 };

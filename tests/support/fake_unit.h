@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include "pseudo_terminal.h"
+
 #include <termios.h>
 
 // A stand-in for the measuring unit: the master side of a pseudo-terminal. The program opens the
@@ -33,12 +35,6 @@ public:
     void vanish();
 
 private:
-    void drain();
-
-    int m_master = -1;
-    // Held open so that the terminal exists, and keeps what the unit sends, before the program
-    // opens it and between its opens.
-    int m_slave = -1;
-    QString m_devicePath;
+    PseudoTerminal m_terminal;
     QByteArray m_received;
 };

@@ -1,23 +1,23 @@
-#include "pty_unit.h"
+#include "pseudo_terminal.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 namespace {
 constexpr int kWriteWaitMs = 1000;
 }
 
-PtyUnit::PtyUnit()
+PseudoTerminal::PseudoTerminal()
 {
     if (::openpty(&m_master, &m_slave, nullptr, nullptr, nullptr) != 0) {
         m_master = m_slave = -1;
         return;
     }
-    // Until the program's port sets raw mode the terminal would echo and turn CR into LF.
+    // At once: until the program's port sets raw mode, the terminal would echo what the unit
+    // sends and turn its CR into LF.
     termios raw{};
     ::tcgetattr(m_master, &raw);
     ::cfmakeraw(&raw);
@@ -27,14 +27,14 @@ PtyUnit::PtyUnit()
         m_devicePath = QString::fromLocal8Bit(name);
 }
 
-PtyUnit::~PtyUnit()
+PseudoTerminal::~PseudoTerminal()
 {
     vanish();
     if (m_slave >= 0)
         ::close(m_slave);
 }
 
-bool PtyUnit::send(QByteArrayView bytes)
+bool PseudoTerminal::send(QByteArrayView bytes)
 {
     const char *data = bytes.data();
     qsizetype left = bytes.size();
@@ -54,17 +54,29 @@ bool PtyUnit::send(QByteArrayView bytes)
     return left == 0;
 }
 
-void PtyUnit::discardReceived()
+QByteArray PseudoTerminal::takeReceived()
 {
+    QByteArray received;
     char buffer[4096];
     while (m_master >= 0) {
         const ssize_t got = ::read(m_master, buffer, sizeof buffer);
-        if (got <= 0 && !(got < 0 && errno == EINTR))
-            return;
+        if (got > 0)
+            received.append(buffer, got);
+        else if (!(got < 0 && errno == EINTR))
+            break;
     }
+    return received;
 }
 
-void PtyUnit::vanish()
+termios PseudoTerminal::lineSettings() const
+{
+    termios settings{};
+    if (m_master >= 0)
+        ::tcgetattr(m_master, &settings);
+    return settings;
+}
+
+void PseudoTerminal::vanish()
 {
     if (m_master < 0)
         return;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <termios.h>
+
+// The measuring unit's end of a pseudo-terminal: the program opens devicePath() as its serial
+// port; this side sends it bytes, reads what it wrote and can make the device vanish. Free of
+// QtTest, so that the benchmarks use it too.
+class PseudoTerminal {
+public:
+    PseudoTerminal();
+    ~PseudoTerminal();
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    bool isValid() const { return m_slave >= 0 && !m_devicePath.isEmpty(); }
+    QString devicePath() const { return m_devicePath; }
+
+    // False when not every byte could be written within a second.
+    bool send(QByteArrayView bytes);
+    // What the program has written since the last call.
+    QByteArray takeReceived();
+    // The line settings the program's side has put on the terminal.
+    termios lineSettings() const;
+    // The master closes, as when an adapter is unplugged.
+    void vanish();
+
+private:
+    int m_master = -1;
+    // Held open so that the terminal exists, and keeps what is sent, before the program opens it
+    // and between its opens.
+    int m_slave = -1;
+    QString m_devicePath;
+};
