@@ -1,6 +1,6 @@
 #include "table_form.h"
 
-#include "flex_grid.h"
+#include "readings_grid.h"
 #include "twips.h"
 
 namespace {
@@ -16,7 +16,7 @@ TableForm::TableForm(const QString &name, HeadingSet headings, QMdiArea &area, Q
 {
 }
 
-FlexGrid &TableForm::grid()
+ReadingsGrid &TableForm::grid()
 {
     Load();
     return *m_grid;
@@ -29,7 +29,7 @@ QWidget *TableForm::build()
     window->setWindowTitle(QStringLiteral("Battery Data"));
     window->setFixedSize(twips::toPixelsX(kClientWidthTwips), twips::toPixelsY(kClientHeightTwips));
     // The grid is wider than the window, so its right-hand part lies beyond the window's edge.
-    auto *grid = new FlexGrid(kRows, kCols, window);
+    auto *grid = new ReadingsGrid(kRows, kCols, window);
     grid->setObjectName(QStringLiteral("grdTable"));
     grid->setGeometry(twips::rect(0, 240, 13005, 3255));
     m_grid = grid;
@@ -38,7 +38,7 @@ QWidget *TableForm::build()
 
 void TableForm::formLoad()
 {
-    FlexGrid &g = *m_grid;
+    ReadingsGrid &g = *m_grid;
     g.setCol(1);
     g.setRow(0);
     g.setText(m_headings.columns[0]);

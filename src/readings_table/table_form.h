@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class FlexGrid;
+class ReadingsGrid;
 
 // A readings table, `Form2` (10 minutes) or `Form4` (20 minutes): the grid of one run's
 // readings under its headings. The window keeps nothing; others write into its grid by name.
@@ -20,7 +20,7 @@ public:
 
     TableForm(const QString &name, HeadingSet headings, QMdiArea &area, QObject *parent = nullptr);
 
-    FlexGrid &grid();
+    ReadingsGrid &grid();
 
 protected:
     QWidget *build() override;
@@ -32,5 +32,5 @@ protected:
 
 private:
     HeadingSet m_headings;
-    QPointer<FlexGrid> m_grid;
+    QPointer<ReadingsGrid> m_grid;
 };

@@ -1,7 +1,7 @@
 #include "banner_area.h"
-#include "flex_grid.h"
 #include "plotter_form.h"
 #include "plotter_window.h"
+#include "readings_grid.h"
 #include "run_fixture.h"
 #include "table_form.h"
 

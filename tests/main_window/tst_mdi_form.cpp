@@ -1,8 +1,8 @@
 #include "banner_area.h"
-#include "flex_grid.h"
 #include "main_window_fixture.h"
 #include "plotter_form.h"
 #include "plotter_window.h"
+#include "readings_grid.h"
 #include "table_form.h"
 #include "twips.h"
 

@@ -1,7 +1,7 @@
-#include "flex_grid.h"
 #include "message_box_answerer.h"
 #include "plotter_form.h"
 #include "print_server.h"
+#include "readings_grid.h"
 #include "run_fixture.h"
 #include "table_form.h"
 

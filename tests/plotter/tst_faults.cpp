@@ -1,8 +1,8 @@
 #include "banner_area.h"
-#include "flex_grid.h"
 #include "plotter_form.h"
 #include "plotter_window.h"
 #include "reading_conversion.h"
+#include "readings_grid.h"
 #include "run_fixture.h"
 #include "table_form.h"
 
@@ -73,7 +73,7 @@ QByteArray lines(const QList<int> &counts)
 
 // The cells in the order a run fills them, up to the last one written: a skipped cell shows as
 // an empty text.
-QStringList cellsInFillOrder(FlexGrid &grid)
+QStringList cellsInFillOrder(ReadingsGrid &grid)
 {
     QStringList cells;
     for (int c = 1; c <= 10; ++c)
@@ -122,7 +122,7 @@ void TestFaults::vanishedDeviceLeavesTheRunToEnd()
     PlotterForm &plotter = run.start(single, "0.1");
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
     run.unit().send(lines({400, 401, 402}));
-    FlexGrid &grid = run.main().Form2().grid();
+    ReadingsGrid &grid = run.main().Form2().grid();
     QTRY_COMPARE(cellsInFillOrder(grid).size(), 2);
     const QStringList kept = cellsInFillOrder(grid);
 
@@ -280,7 +280,7 @@ void TestFaults::ignoredReadingsDoNotShiftTheCells()
     QStringList expected;
     for (int reading = 1; reading <= 120; ++reading)
         expected << shown(count(reading), single);
-    FlexGrid &grid = run.main().Form2().grid();
+    ReadingsGrid &grid = run.main().Form2().grid();
     QCOMPARE(cellsInFillOrder(grid), expected);
     QCOMPARE(grid.cellText(12, 10), shown(count(120), single));
     QCOMPARE(plotter.ui().pen().x(), 7000.0);

@@ -1,8 +1,8 @@
 #include "banner_area.h"
-#include "flex_grid.h"
 #include "main_window_fixture.h"
 #include "plotter_form.h"
 #include "plotter_window.h"
+#include "readings_grid.h"
 #include "table_form.h"
 #include "twips.h"
 
@@ -82,7 +82,7 @@ void TestPlotTimeChoice::choosingBringsUpAFreshTable()
 {
     auto main = startMainWindow();
     main->mnuSixpack->trigger();
-    FlexGrid &grid = main->Form2().grid();
+    ReadingsGrid &grid = main->Form2().grid();
     grid.setRow(3);
     grid.setCol(4);
     grid.setText(" 1.23");
@@ -90,7 +90,7 @@ void TestPlotTimeChoice::choosingBringsUpAFreshTable()
 
     // Choosing 10 minutes right after opening reloads the table that is already current.
     main->Form1().ui().Option1->click();
-    FlexGrid &fresh = main->Form2().grid();
+    ReadingsGrid &fresh = main->Form2().grid();
     QCOMPARE(fresh.cellText(3, 4), QString());
     QCOMPARE(fresh.cellText(0, 1), QStringLiteral("Minute 1"));
     QCOMPARE(main->Form2().Caption(), QStringLiteral("Battery Data"));

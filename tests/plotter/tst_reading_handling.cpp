@@ -1,7 +1,7 @@
-#include "flex_grid.h"
 #include "plotter_form.h"
 #include "plotter_window.h"
 #include "reading_conversion.h"
+#include "readings_grid.h"
 #include "run_fixture.h"
 #include "table_form.h"
 #include "twips.h"
@@ -27,7 +27,7 @@ QByteArray repeated(int count, int n)
     return lines(QList<int>(n, count));
 }
 
-int filledCells(FlexGrid &grid)
+int filledCells(ReadingsGrid &grid)
 {
     int filled = 0;
     for (int r = 1; r <= 12; ++r)
@@ -94,7 +94,7 @@ void TestReadingHandling::fullRunFillsTheTableAndStopsAtTheLimit()
     run.unit().send(lines(counts));
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
 
-    FlexGrid &grid = run.main().Form2().grid();
+    ReadingsGrid &grid = run.main().Form2().grid();
     const auto shown = [single](int count) {
         return convertReading(QString::number(count),
                               single ? ReadingScale::SingleCell : ReadingScale::Pack)
@@ -228,7 +228,7 @@ void TestReadingHandling::unplaceableReadingsAreIgnored()
     PlotterForm &plotter = run.start(single, "0.1");
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
     run.unit().send("300\r\n301\r\n");
-    FlexGrid &grid = run.main().Form2().grid();
+    ReadingsGrid &grid = run.main().Form2().grid();
     QTRY_COMPARE(filledCells(grid), 1);
     const QString last = plotter.ui().Label28->text();
 

@@ -1,4 +1,4 @@
-#include "flex_grid.h"
+#include "readings_grid.h"
 #include "table_form.h"
 #include "twips.h"
 
@@ -58,7 +58,7 @@ void TestTableForm::loadWritesTheHeadings()
     QFETCH(QStringList, columns);
     QFETCH(QStringList, rows);
     TableForm table("Form2", headingsForPlot(minutesPerColumn), *m_area);
-    FlexGrid &grid = table.grid();
+    ReadingsGrid &grid = table.grid();
     QCOMPARE(grid.rowCount(), 13);
     QCOMPARE(grid.columnCount(), 11);
     QCOMPARE(table.Caption(), QStringLiteral("Battery Data"));
@@ -95,7 +95,7 @@ void TestTableForm::othersWriteThroughTheGridByName()
 void TestTableForm::refusesRowsAndColumnsOutsideTheGrid()
 {
     TableForm table("Form2", headingsForPlot(1), *m_area);
-    FlexGrid &grid = table.grid();
+    ReadingsGrid &grid = table.grid();
     grid.setRow(5);
     grid.setCol(5);
     grid.setRow(13);

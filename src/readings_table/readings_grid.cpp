@@ -1,4 +1,4 @@
-#include "flex_grid.h"
+#include "readings_grid.h"
 
 #include "design_font.h"
 
@@ -11,7 +11,7 @@ constexpr int kRowHeightPixels = 16;
 
 } // namespace
 
-FlexGrid::FlexGrid(int rows, int cols, QWidget *parent)
+ReadingsGrid::ReadingsGrid(int rows, int cols, QWidget *parent)
     : QTableWidget(rows, cols, parent)
 {
     setFont(designFont(8.25, false));
@@ -50,29 +50,29 @@ FlexGrid::FlexGrid(int rows, int cols, QWidget *parent)
     setPalette(p);
 }
 
-void FlexGrid::setRow(int row)
+void ReadingsGrid::setRow(int row)
 {
     if (row >= 0 && row < rowCount())
         m_row = row;
 }
 
-void FlexGrid::setCol(int col)
+void ReadingsGrid::setCol(int col)
 {
     if (col >= 0 && col < columnCount())
         m_col = col;
 }
 
-QString FlexGrid::Text() const
+QString ReadingsGrid::Text() const
 {
     return cellText(m_row, m_col);
 }
 
-void FlexGrid::setText(const QString &text)
+void ReadingsGrid::setText(const QString &text)
 {
     item(m_row, m_col)->setText(text);
 }
 
-QString FlexGrid::cellText(int row, int col) const
+QString ReadingsGrid::cellText(int row, int col) const
 {
     const QTableWidgetItem *cell = item(row, col);
     return cell ? cell->text() : QString();

@@ -5,14 +5,14 @@
 // The readings grid: rows and columns with one fixed heading row and column, written one cell
 // at a time through its current cell. Other windows reach it only by name and set its
 // "Row", "Col", "Text" and "Enabled" properties.
-class FlexGrid : public QTableWidget {
+class ReadingsGrid : public QTableWidget {
     Q_OBJECT
     Q_PROPERTY(int Row READ Row WRITE setRow)
     Q_PROPERTY(int Col READ Col WRITE setCol)
     Q_PROPERTY(QString Text READ Text WRITE setText)
     Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
 public:
-    FlexGrid(int rows, int cols, QWidget *parent = nullptr);
+    ReadingsGrid(int rows, int cols, QWidget *parent = nullptr);
 
     int Row() const { return m_row; }
     int Col() const { return m_col; }
