@@ -17,13 +17,6 @@
 
 namespace {
 
-void addKinds()
-{
-    QTest::addColumn<bool>("single");
-    QTest::newRow("pack") << false;
-    QTest::newRow("single cell") << true;
-}
-
 bool startState(MDIForm1 &main)
 {
     return main.mnuPlotType->menuAction()->isEnabled() &&
@@ -36,14 +29,14 @@ bool startState(MDIForm1 &main)
 class TestClosing : public QObject {
     Q_OBJECT
 private slots:
-    void midRunStopsTheUnitAndAbandonsTheRun_data() { addKinds(); }
+    void midRunStopsTheUnitAndAbandonsTheRun_data() { addPlotterRows(); }
     void midRunStopsTheUnitAndAbandonsTheRun();
-    void afterTheRunSendsNothingMore_data() { addKinds(); }
+    void afterTheRunSendsNothingMore_data() { addPlotterRows(); }
     void afterTheRunSendsNothingMore();
-    void beforeAnyChoiceClosesTheTenMinuteTable_data() { addKinds(); }
+    void beforeAnyChoiceClosesTheTenMinuteTable_data() { addPlotterRows(); }
     void beforeAnyChoiceClosesTheTenMinuteTable();
     void afterTwentyMinutesClosesThatTable();
-    void mainWindowClosedMidRunStopsTheUnitFirst_data() { addKinds(); }
+    void mainWindowClosedMidRunStopsTheUnitFirst_data() { addPlotterRows(); }
     void mainWindowClosedMidRunStopsTheUnitFirst();
     void mainWindowClosedWithNothingOpenLoadsNothing();
     void terminationSignalStopsTheUnitAndExitsCleanly_data();

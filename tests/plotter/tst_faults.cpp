@@ -91,25 +91,18 @@ QString shown(int count, bool single)
         ->readingText;
 }
 
-void addKinds()
-{
-    QTest::addColumn<bool>("single");
-    QTest::newRow("pack") << false;
-    QTest::newRow("single cell") << true;
-}
-
 } // namespace
 
 class TestFaults : public QObject {
     Q_OBJECT
 private slots:
-    void vanishedDeviceLeavesTheRunToEnd_data() { addKinds(); }
+    void vanishedDeviceLeavesTheRunToEnd_data() { addPlotterRows(); }
     void vanishedDeviceLeavesTheRunToEnd();
     void garbageOnTheLine_data();
     void garbageOnTheLine();
     void burstIsHandledUpToTheRunsEndOnly_data();
     void burstIsHandledUpToTheRunsEndOnly();
-    void ignoredReadingsDoNotShiftTheCells_data() { addKinds(); }
+    void ignoredReadingsDoNotShiftTheCells_data() { addPlotterRows(); }
     void ignoredReadingsDoNotShiftTheCells();
     void extremeCutoffs_data();
     void extremeCutoffs();

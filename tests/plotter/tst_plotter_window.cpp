@@ -2,6 +2,7 @@
 #include "plotter_form.h"
 #include "plotter_kind.h"
 #include "plotter_window.h"
+#include "run_fixture.h"
 #include "twips.h"
 #include "vb_color.h"
 
@@ -67,9 +68,7 @@ private:
 
 void TestPlotterWindow::drawsTheGridInItsColours_data()
 {
-    QTest::addColumn<bool>("single");
-    QTest::newRow("pack") << false;
-    QTest::newRow("single cell") << true;
+    addPlotterRows();
 }
 
 void TestPlotterWindow::drawsTheGridInItsColours()

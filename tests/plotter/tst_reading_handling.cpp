@@ -47,21 +47,14 @@ bool foregroundNear(const PlotterWindow &w, QPointF twipsPoint)
     return false;
 }
 
-void addKinds()
-{
-    QTest::addColumn<bool>("single");
-    QTest::newRow("pack") << false;
-    QTest::newRow("single cell") << true;
-}
-
 } // namespace
 
 class TestReadingHandling : public QObject {
     Q_OBJECT
 private slots:
-    void fullRunFillsTheTableAndStopsAtTheLimit_data() { addKinds(); }
+    void fullRunFillsTheTableAndStopsAtTheLimit_data() { addPlotterRows(); }
     void fullRunFillsTheTableAndStopsAtTheLimit();
-    void firstReadingAtTheCutoffEndsTheRunAtOnce_data() { addKinds(); }
+    void firstReadingAtTheCutoffEndsTheRunAtOnce_data() { addPlotterRows(); }
     void firstReadingAtTheCutoffEndsTheRunAtOnce();
     void cutoffComparesTheShownValue_data();
     void cutoffComparesTheShownValue();

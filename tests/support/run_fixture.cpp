@@ -9,6 +9,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+void addPlotterRows()
+{
+    QTest::addColumn<bool>("single");
+    QTest::newRow("pack") << false;
+    QTest::newRow("single cell") << true;
+}
+
 RunFixture::RunFixture()
     : m_main(startMainWindow(m_unit.devicePath()))
 {

@@ -11,6 +11,9 @@
 class PlotterForm;
 class PlotterWindow;
 
+// A data column "single" with one row for each plotter: the twins must behave alike.
+void addPlotterRows();
+
 // The program's main window with its serial port on a fake measuring unit, and the steps a user
 // takes to get a run going.
 class RunFixture {
