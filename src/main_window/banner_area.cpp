@@ -1,10 +1,12 @@
 #include "banner_area.h"
 
+#include "bitmap_image.h"
+
 #include <QPainter>
 
 BannerArea::BannerArea(QWidget *parent)
     : QMdiArea(parent)
-    , m_banner(QStringLiteral(":/banner.bmp"))
+    , m_banner(QPixmap::fromImage(resourceImage(QStringLiteral(":/banner.bmp"))))
 {
     setBackground(Qt::black);
 }
