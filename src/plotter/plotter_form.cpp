@@ -27,8 +27,6 @@ constexpr float kPenStartXTwips = 1000.0f;
 constexpr float kStepXTwips = 50.0f;
 constexpr qint16 kRowsPerColumn = 12;
 constexpr qint16 kReadingLimit = 120;
-constexpr QRgb kPlottingGreen = vbColor(0x8000);
-constexpr QRgb kStoppedRed = vbColor(0xFF);
 
 } // namespace
 
@@ -131,7 +129,7 @@ void PlotterForm::startPlot()
     if (!m_kind.frameDisabledFirstAtStart)
         w.Frame1->setEnabled(false);
     m_commX1.SendText(startCommand(suffix));
-    setRunState("PLOTTING", kPlottingGreen);
+    setRunState("PLOTTING", PlotterWindow::kPlottingGreen);
     w.Command3->setFocus();
 }
 
@@ -187,7 +185,7 @@ void PlotterForm::endPlot()
     stampTableCaption();
     setGridProperty("Enabled", false);
     m_main.setPrintEnabled(true);
-    setRunState("STOPPED", kStoppedRed);
+    setRunState("STOPPED", PlotterWindow::kStoppedRed);
 }
 
 void PlotterForm::limitStop()
@@ -202,7 +200,7 @@ void PlotterForm::limitStop()
     stampPlotterCaption();
     stampTableCaption();
     setGridProperty("Enabled", false);
-    setRunState("STOPPED", kStoppedRed);
+    setRunState("STOPPED", PlotterWindow::kStoppedRed);
 }
 
 void PlotterForm::setRunState(const char *text, QRgb colour)

@@ -20,7 +20,6 @@ constexpr double kTitlePoints = 12.0;
 constexpr double kReadingPoints = 18.0;
 constexpr int kFrameLinePixels = 3;
 constexpr QRgb kReadingBlue = vbColor(0x00C00000);
-constexpr QRgb kStoppedRed = vbColor(0x000000FF);
 
 } // namespace
 

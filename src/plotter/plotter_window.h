@@ -1,6 +1,7 @@
 #pragma once
 
 #include "drawing_surface.h"
+#include "vb_color.h"
 
 #include <array>
 
@@ -23,6 +24,9 @@ public:
     static constexpr int kChartRight = 7160;
     static constexpr int kChartTop = 840;
     static constexpr int kChartBottom = 6000;
+    // The run-state label's colours.
+    static constexpr QRgb kStoppedRed = vbColor(0xFF);
+    static constexpr QRgb kPlottingGreen = vbColor(0x8000);
 
     explicit PlotterWindow(const PlotterKind &kind, QWidget *parent = nullptr);
 
