@@ -1,8 +1,8 @@
+#include "core/line_framer.h"
+#include "core/reading_conversion.h"
 #include "discharge_lines.h"
 #include "figure.h"
-#include "line_framer.h"
-#include "plotter_form.h"
-#include "reading_conversion.h"
+#include "plotter/plotter_form.h"
 #include "recorder_rig.h"
 
 #include <QApplication>

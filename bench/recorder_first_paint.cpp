@@ -1,6 +1,6 @@
-#include "banner_area.h"
-#include "comm_x.h"
-#include "mdi_form.h"
+#include "device_link/comm_x.h"
+#include "main_window/banner_area.h"
+#include "main_window/mdi_form.h"
 #include "quit_on_first_paint.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "recorder_rig.h"
 
-#include "plotter_form.h"
-#include "plotter_window.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_window.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mdi_form.h"
-#include "pseudo_terminal.h"
+#include "main_window/mdi_form.h"
+#include "support/pseudo_terminal.h"
 
 #include <memory>
 

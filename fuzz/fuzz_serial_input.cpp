@@ -2,9 +2,9 @@
 // does it, whole, byte by byte and in uneven chunks, and every line goes through the reading
 // conversion of both plotters and through the number reading that the cut-off uses.
 
-#include "line_framer.h"
-#include "number_from_text.h"
-#include "reading_conversion.h"
+#include "core/line_framer.h"
+#include "core/number_from_text.h"
+#include "core/reading_conversion.h"
 
 #include <QString>
 #include <QStringList>

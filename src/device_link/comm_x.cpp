@@ -1,4 +1,4 @@
-#include "comm_x.h"
+#include "device_link/comm_x.h"
 
 #include <QDeadlineTimer>
 #include <QPointer>

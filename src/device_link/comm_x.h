@@ -1,6 +1,6 @@
 #pragma once
 
-#include "line_framer.h"
+#include "core/line_framer.h"
 
 #include <QObject>
 #include <QSerialPort>

@@ -1,6 +1,6 @@
-#include "drawing_surface.h"
+#include "forms/drawing_surface.h"
 
-#include "twips.h"
+#include "forms/twips.h"
 
 #include <QPaintEvent>
 #include <QPainter>

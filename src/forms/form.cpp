@@ -1,6 +1,6 @@
-#include "form.h"
+#include "forms/form.h"
 
-#include "twips.h"
+#include "forms/twips.h"
 
 #include <QCloseEvent>
 #include <QMdiArea>

@@ -1,6 +1,6 @@
-#include "line_shape.h"
+#include "forms/line_shape.h"
 
-#include "twips.h"
+#include "forms/twips.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "banner_area.h"
+#include "main_window/banner_area.h"
 
-#include "bitmap_image.h"
+#include "main_window/bitmap_image.h"
 
 #include <QPainter>
 

@@ -1,12 +1,12 @@
-#include "mdi_form.h"
+#include "main_window/mdi_form.h"
 
-#include "banner_area.h"
-#include "plotter_form.h"
-#include "plotter_kind.h"
-#include "plotter_window.h"
-#include "print_chart.h"
-#include "table_form.h"
-#include "twips.h"
+#include "forms/twips.h"
+#include "main_window/banner_area.h"
+#include "main_window/print_chart.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_kind.h"
+#include "plotter/plotter_window.h"
+#include "readings_table/table_form.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

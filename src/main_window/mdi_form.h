@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm_x.h"
-#include "main_window_link.h"
+#include "device_link/comm_x.h"
+#include "plotter/main_window_link.h"
 
 #include <QMainWindow>
 

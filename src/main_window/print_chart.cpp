@@ -1,6 +1,6 @@
-#include "print_chart.h"
+#include "main_window/print_chart.h"
 
-#include "message_box.h"
+#include "forms/message_box.h"
 
 #include <QPainter>
 #include <QPrinter>

@@ -1,15 +1,15 @@
-#include "plotter_form.h"
+#include "plotter/plotter_form.h"
 
-#include "date_time_stamp.h"
-#include "main_window_link.h"
-#include "message_box.h"
-#include "number_from_text.h"
-#include "plotter_kind.h"
-#include "plotter_window.h"
-#include "reading_conversion.h"
-#include "table_form.h"
-#include "unit_commands.h"
-#include "vb_color.h"
+#include "core/date_time_stamp.h"
+#include "core/number_from_text.h"
+#include "core/reading_conversion.h"
+#include "device_link/unit_commands.h"
+#include "forms/message_box.h"
+#include "forms/vb_color.h"
+#include "plotter/main_window_link.h"
+#include "plotter/plotter_kind.h"
+#include "plotter/plotter_window.h"
+#include "readings_table/table_form.h"
 
 #include <QGroupBox>
 #include <QLabel>

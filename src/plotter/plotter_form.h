@@ -1,7 +1,7 @@
 #pragma once
 
-#include "comm_x.h"
-#include "form.h"
+#include "device_link/comm_x.h"
+#include "forms/form.h"
 
 #include <QDateTime>
 #include <QPointer>

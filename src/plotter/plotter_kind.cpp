@@ -1,4 +1,4 @@
-#include "plotter_kind.h"
+#include "plotter/plotter_kind.h"
 
 const PlotterKind kPackPlotter{
     "Form1",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading_conversion.h"
+#include "core/reading_conversion.h"
 
 #include <array>
 

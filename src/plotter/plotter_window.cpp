@@ -1,10 +1,10 @@
-#include "plotter_window.h"
+#include "plotter/plotter_window.h"
 
-#include "design_font.h"
-#include "line_shape.h"
-#include "plotter_kind.h"
-#include "twips.h"
-#include "vb_color.h"
+#include "forms/design_font.h"
+#include "forms/line_shape.h"
+#include "forms/twips.h"
+#include "forms/vb_color.h"
+#include "plotter/plotter_kind.h"
 
 #include <QGroupBox>
 #include <QLabel>

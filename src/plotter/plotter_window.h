@@ -1,7 +1,7 @@
 #pragma once
 
-#include "drawing_surface.h"
-#include "vb_color.h"
+#include "forms/drawing_surface.h"
+#include "forms/vb_color.h"
 
 #include <array>
 

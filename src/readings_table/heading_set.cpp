@@ -1,4 +1,4 @@
-#include "heading_set.h"
+#include "readings_table/heading_set.h"
 
 HeadingSet headingsForPlot(int minutesPerColumn)
 {

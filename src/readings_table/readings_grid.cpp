@@ -1,6 +1,6 @@
-#include "readings_grid.h"
+#include "readings_table/readings_grid.h"
 
-#include "design_font.h"
+#include "forms/design_font.h"
 
 #include <QHeaderView>
 

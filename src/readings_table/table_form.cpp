@@ -1,7 +1,7 @@
-#include "table_form.h"
+#include "readings_table/table_form.h"
 
-#include "readings_grid.h"
-#include "twips.h"
+#include "forms/twips.h"
+#include "readings_table/readings_grid.h"
 
 namespace {
 

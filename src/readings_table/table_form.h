@@ -1,7 +1,7 @@
 #pragma once
 
-#include "form.h"
-#include "heading_set.h"
+#include "forms/form.h"
+#include "readings_table/heading_set.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
-#include "comm_x.h"
-#include "fake_unit.h"
-#include "unit_commands.h"
+#include "device_link/comm_x.h"
+#include "device_link/unit_commands.h"
+#include "support/fake_unit.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>

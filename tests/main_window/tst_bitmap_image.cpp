@@ -1,4 +1,4 @@
-#include "bitmap_image.h"
+#include "main_window/bitmap_image.h"
 
 #include <QBuffer>
 #include <QTest>

@@ -1,10 +1,10 @@
-#include "banner_area.h"
-#include "main_window_fixture.h"
-#include "plotter_form.h"
-#include "plotter_window.h"
-#include "readings_grid.h"
-#include "table_form.h"
-#include "twips.h"
+#include "forms/twips.h"
+#include "main_window/banner_area.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_window.h"
+#include "readings_table/readings_grid.h"
+#include "readings_table/table_form.h"
+#include "support/main_window_fixture.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,10 +1,10 @@
-#include "message_box_answerer.h"
-#include "plotter_form.h"
-#include "plotter_window.h"
-#include "print_server.h"
-#include "readings_grid.h"
-#include "run_fixture.h"
-#include "table_form.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_window.h"
+#include "readings_table/readings_grid.h"
+#include "readings_table/table_form.h"
+#include "support/message_box_answerer.h"
+#include "support/print_server.h"
+#include "support/run_fixture.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>

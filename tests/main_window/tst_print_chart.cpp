@@ -1,6 +1,6 @@
-#include "message_box_answerer.h"
-#include "print_chart.h"
-#include "print_server.h"
+#include "main_window/print_chart.h"
+#include "support/message_box_answerer.h"
+#include "support/print_server.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

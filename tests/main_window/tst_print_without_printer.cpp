@@ -1,9 +1,9 @@
-#include "message_box_answerer.h"
-#include "plotter_form.h"
-#include "print_server.h"
-#include "readings_grid.h"
-#include "run_fixture.h"
-#include "table_form.h"
+#include "plotter/plotter_form.h"
+#include "readings_table/readings_grid.h"
+#include "readings_table/table_form.h"
+#include "support/message_box_answerer.h"
+#include "support/print_server.h"
+#include "support/run_fixture.h"
 
 #include <QMenu>
 #include <QTest>

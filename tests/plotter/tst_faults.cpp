@@ -1,10 +1,10 @@
-#include "banner_area.h"
-#include "plotter_form.h"
-#include "plotter_window.h"
-#include "reading_conversion.h"
-#include "readings_grid.h"
-#include "run_fixture.h"
-#include "table_form.h"
+#include "core/reading_conversion.h"
+#include "main_window/banner_area.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_window.h"
+#include "readings_table/readings_grid.h"
+#include "readings_table/table_form.h"
+#include "support/run_fixture.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,10 +1,10 @@
-#include "main_window_fixture.h"
-#include "plotter_form.h"
-#include "plotter_kind.h"
-#include "plotter_window.h"
-#include "run_fixture.h"
-#include "twips.h"
-#include "vb_color.h"
+#include "forms/twips.h"
+#include "forms/vb_color.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_kind.h"
+#include "plotter/plotter_window.h"
+#include "support/main_window_fixture.h"
+#include "support/run_fixture.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "readings_grid.h"
-#include "table_form.h"
-#include "twips.h"
+#include "forms/twips.h"
+#include "readings_table/readings_grid.h"
+#include "readings_table/table_form.h"
 
 #include <QMainWindow>
 #include <QMdiArea>

@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include "pseudo_terminal.h"
+#include "support/pseudo_terminal.h"
 
 #include <termios.h>
 

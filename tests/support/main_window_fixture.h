@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mdi_form.h"
+#include "main_window/mdi_form.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "print_server.h"
+#include "support/print_server.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,9 +1,9 @@
 // The program as shipped, but with its serial port on the device path given first on the
 // command line, and, given a plotter, a plot time and a cut-off, a run started as a user would.
-#include "mdi_form.h"
-#include "plotter_form.h"
-#include "plotter_window.h"
-#include "termination_signals.h"
+#include "app/termination_signals.h"
+#include "main_window/mdi_form.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_window.h"
 
 #include <QApplication>
 #include <QLineEdit>

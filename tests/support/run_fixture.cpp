@@ -1,8 +1,8 @@
-#include "run_fixture.h"
+#include "support/run_fixture.h"
 
-#include "main_window_fixture.h"
-#include "plotter_form.h"
-#include "plotter_window.h"
+#include "plotter/plotter_form.h"
+#include "plotter/plotter_window.h"
+#include "support/main_window_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "fake_unit.h"
-#include "mdi_form.h"
+#include "main_window/mdi_form.h"
+#include "support/fake_unit.h"
 
 #include <QByteArray>
 #include <QString>

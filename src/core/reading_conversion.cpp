@@ -1,6 +1,6 @@
-#include "reading_conversion.h"
+#include "core/reading_conversion.h"
 
-#include "number_from_text.h"
+#include "core/number_from_text.h"
 
 #include <algorithm>
 #include <array>

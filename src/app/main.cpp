@@ -1,6 +1,6 @@
-#include "comm_x.h"
-#include "mdi_form.h"
-#include "termination_signals.h"
+#include "app/termination_signals.h"
+#include "device_link/comm_x.h"
+#include "main_window/mdi_form.h"
 
 #include <QApplication>
 

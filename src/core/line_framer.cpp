@@ -1,4 +1,4 @@
-#include "line_framer.h"
+#include "core/line_framer.h"
 
 namespace {
 const char *findLineEnding(const char *from, const char *end)

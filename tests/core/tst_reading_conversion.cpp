@@ -1,4 +1,4 @@
-#include "reading_conversion.h"
+#include "core/reading_conversion.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "date_time_stamp.h"
+#include "core/date_time_stamp.h"
 
 #include <QDateTime>
 #include <QLocale>

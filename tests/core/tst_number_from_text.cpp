@@ -1,4 +1,4 @@
-#include "number_from_text.h"
+#include "core/number_from_text.h"
 
 #include <QLocale>
 #include <QTest>
