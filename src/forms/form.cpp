@@ -5,6 +5,23 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+// Qt's menu of a sub-window offers to keep it above all other windows; no window here does that.
+void removeStayOnTop(QMdiSubWindow &window)
+{
+    QMenu *menu = window.systemMenu();
+    if (!menu)
+        return;
+    const QString stayOnTop = QMdiSubWindow::tr("Stay on &Top");
+    for (QAction *action : menu->actions())
+        if (action->text() == stayOnTop)
+            menu->removeAction(action);
+}
+
+} // namespace
 
 Form::Form(const QString &name, QMdiArea &area, QObject *parent)
     : QObject(parent)
@@ -28,6 +45,7 @@ void Form::Load()
     if (hasMinimizeButton())
         flags |= Qt::WindowMinimizeButtonHint;
     window->setWindowFlags(flags);
+    removeStayOnTop(*window);
     window->setWidget(widget);
     window->setWindowTitle(widget->windowTitle());
     window->setWindowIcon(m_area.window()->windowIcon());

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <limits>
+
 namespace {
 
 constexpr char kAutoSize[] = "autoSize";
@@ -78,6 +80,8 @@ PlotterWindow::PlotterWindow(const PlotterKind &kind, QWidget *parent)
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setFont(designFont(kLabelPoints, true));
     Text1->setGeometry(twips::rect(4320, 180, 615, 375));
+    // A line edit stops at 32767 characters unless told otherwise; this box takes any text.
+    Text1->setMaxLength(std::numeric_limits<int>::max());
 
     Frame1 = new QGroupBox(QStringLiteral("Plot Time"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));

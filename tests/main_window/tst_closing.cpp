@@ -64,8 +64,8 @@ void TestClosing::midRunStopsTheUnitAndAbandonsTheRun()
     QVERIFY(startState(run.main()));
     QCOMPARE(clockReads, 0);
     QTRY_VERIFY(run.main().area().subWindowList().isEmpty());
-    QTRY_VERIFY(QApplication::focusWidget() == nullptr ||
-                QApplication::focusWidget()->window() == &run.main());
+    // The main window itself takes the focus, not whatever comes next in its focus chain.
+    QTRY_COMPARE(QApplication::focusWidget(), &run.main());
     QCOMPARE(run.main().frm(), &run.main().Form2());
 }
 

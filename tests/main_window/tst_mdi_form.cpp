@@ -25,6 +25,7 @@ private slots:
     void opensAPlotterWithTheTenMinuteTable_data();
     void opensAPlotterWithTheTenMinuteTable();
     void openingAgainMakesTheTenMinuteTableCurrent();
+    void systemMenusOfferNoStayOnTop();
 };
 
 void TestMdiForm::startsAloneWithPrintDisabled()
@@ -139,6 +140,23 @@ void TestMdiForm::openingAgainMakesTheTenMinuteTableCurrent()
     QVERIFY(main->Form2().isLoaded());
     QVERIFY(!main->Form4().isLoaded());
     QCOMPARE(main->area().subWindowList().size(), 2);
+}
+
+void TestMdiForm::systemMenusOfferNoStayOnTop()
+{
+    auto main = startMainWindow();
+    main->mnuSixpack->trigger();
+    for (QMdiSubWindow *window : {main->Form1().window(), main->Form2().window()}) {
+        QStringList entries;
+        for (const QAction *action : window->systemMenu()->actions()) {
+            entries << action->text();
+            QVERIFY2(!action->isCheckable(), qPrintable(action->text()));
+        }
+        QVERIFY(!entries.contains(QMdiSubWindow::tr("Stay on &Top")));
+        for (const char *kept : {"&Restore", "&Move", "Mi&nimize", "&Close"})
+            QVERIFY2(entries.contains(QMdiSubWindow::tr(kept)), kept);
+    }
+    QVERIFY(!(main->Form1().window()->windowFlags() & Qt::WindowStaysOnTopHint));
 }
 
 QTEST_MAIN(TestMdiForm)

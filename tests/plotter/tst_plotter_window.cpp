@@ -58,6 +58,7 @@ private slots:
     void frameLinesAreThreePixelsWide();
     void loadsInTheDesignState_data() { drawsTheGridInItsColours_data(); }
     void loadsInTheDesignState();
+    void cutoffBoxTakesTextOfAnyLength();
     void twinsDifferOnlyWhereDesigned_data();
     void twinsDifferOnlyWhereDesigned();
     void reloadStartsBlankAndResetsTheNextCell();
@@ -163,6 +164,19 @@ void TestPlotterWindow::loadsInTheDesignState()
     QTest::mouseClick(w.findChild<QLabel *>(QStringLiteral("Label33")), Qt::LeftButton);
     QVERIFY(!w.Option1->isChecked());
     QVERIFY(!w.Command2->isEnabled());
+}
+
+void TestPlotterWindow::cutoffBoxTakesTextOfAnyLength()
+{
+    PlotterWindow &w = open(*m_main, false).ui();
+    // Beyond the 32767 characters at which a line edit stops by default.
+    const QString text(70000, QLatin1Char('7'));
+    w.Text1->setText(text);
+    QCOMPARE(w.Text1->text().size(), text.size());
+    w.Text1->end(false);
+    QTest::keyClicks(w.Text1, ".5");
+    QCOMPARE(w.Text1->text().size(), 70002);
+    QVERIFY(w.Text1->text().endsWith(QLatin1String("7.5")));
 }
 
 void TestPlotterWindow::twinsDifferOnlyWhereDesigned_data()
