@@ -56,7 +56,11 @@ void CommX::OpenPort()
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->open(QIODevice::ReadWrite);
+    if (!m_port->open(QIODevice::ReadWrite))
+        return;
+    // The unit speaks only after the start command: whatever the line kept from before belongs
+    // to no run, and a fragment of it would join the first reading.
+    m_port->clear(QSerialPort::Input);
 }
 
 bool CommX::IsOpen() const
