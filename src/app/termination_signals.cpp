@@ -27,7 +27,8 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 // These end the program by default and come from outside, so the program is intact when they
 // arrive: a running unit is told to stop, then the signal ends the program as it always did.
 // Faults (SIGSEGV, SIGABRT and the like) keep their default: the program's state is not to be
-// trusted then, and sanitizers, debuggers and core dumps own them. So do the profiling timers.
+// trusted then, and sanitizers, debuggers and core dumps own them. SIGPROF and SIGVTALRM keep
+// theirs too, as profilers install their own handlers for them.
 constexpr int kStopThenDefaultSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
 
 void stopUnitThenDefault(int signal)
