@@ -1,5 +1,7 @@
 #include "app/termination_signals.h"
 
+#include "device_link/stop_at_exit.h"
+
 #include <QApplication>
 #include <QSocketNotifier>
 #include <QWidget>
@@ -10,7 +12,7 @@
 
 namespace {
 
-// The signal handler may only write to a pipe; the event loop reads the other end.
+// The termination handler only writes to a pipe; the event loop reads the other end.
 int g_signalPipe[2] = {-1, -1};
 
 void onSignal(int)
@@ -19,7 +21,31 @@ void onSignal(int)
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
 }
 
-constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+// Asks the program to end: it closes as when the user closes the main window.
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
+// These end the program by default and come from outside, so the program is intact when they
+// arrive: a running unit is told to stop, then the signal ends the program as it always did.
+// Faults (SIGSEGV, SIGABRT and the like) keep their default: the program's state is not to be
+// trusted then, and sanitizers, debuggers and core dumps own them. SIGPROF and SIGVTALRM keep
+// theirs too, as profilers install their own handlers for them.
+constexpr int kStopThenDefaultSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU, SIGXFSZ};
+
+void stopUnitThenDefault(int signal)
+{
+    StopAtExit::stopWatchedPortsNow();
+    // SA_RESETHAND has put the default action back; it takes effect once this handler returns.
+    ::raise(signal);
+}
+
+void setAction(int signal, void (*handler)(int), int flags)
+{
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(signal, &action, nullptr);
+}
 
 } // namespace
 
@@ -31,20 +57,22 @@ TerminationSignals::TerminationSignals(QWidget &mainWindow)
     m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &TerminationSignals::shutDown);
 
-    struct sigaction action = {};
-    action.sa_handler = onSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
     for (int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+        setAction(signal, onSignal, SA_RESTART);
+    for (int signal : kStopThenDefaultSignals)
+        setAction(signal, stopUnitThenDefault, SA_RESTART | SA_RESETHAND);
+    // A write to a connection whose other end has gone then fails with EPIPE, which Qt handles,
+    // instead of ending the program.
+    setAction(SIGPIPE, SIG_IGN, 0);
 }
 
 TerminationSignals::~TerminationSignals()
 {
-    struct sigaction action = {};
-    action.sa_handler = SIG_DFL;
     for (int signal : kSignals)
-        ::sigaction(signal, &action, nullptr);
+        setAction(signal, SIG_DFL, 0);
+    for (int signal : kStopThenDefaultSignals)
+        setAction(signal, SIG_DFL, 0);
+    setAction(SIGPIPE, SIG_DFL, 0);
 }
 
 void TerminationSignals::shutDown()

@@ -1,5 +1,7 @@
 #include "device_link/comm_x.h"
 
+#include "device_link/stop_at_exit.h"
+
 #include <QDeadlineTimer>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -56,7 +58,14 @@ void CommX::OpenPort()
     m_port->setParity(QSerialPort::NoParity);
     m_port->setStopBits(QSerialPort::OneStop);
     m_port->setFlowControl(QSerialPort::NoFlowControl);
-    m_port->open(QIODevice::ReadWrite);
+    if (!m_port->open(QIODevice::ReadWrite))
+        return;
+    // The unit speaks only after the start command: whatever the line kept from before belongs
+    // to no run, and a fragment of it would join the first reading.
+    m_port->clear(QSerialPort::Input);
+#ifdef Q_OS_UNIX
+    StopAtExit::watch(int(m_port->handle()));
+#endif
 }
 
 bool CommX::IsOpen() const
@@ -128,6 +137,10 @@ void CommX::shutDown()
     const QScopedValueRollback guard(m_shuttingDown, true);
     ++m_openCount;
     m_framer.clear();
-    if (m_port->isOpen())
+    if (m_port->isOpen()) {
+#ifdef Q_OS_UNIX
+        StopAtExit::forget(int(m_port->handle()));
+#endif
         m_port->close();
+    }
 }

@@ -58,6 +58,8 @@ private slots:
     void deliversLinesInOrder();
     void nothingAfterClosePortFromHandler();
     void partialLineDroppedAtClose();
+    void bytesBeforeOpenAreDiscarded_data();
+    void bytesBeforeOpenAreDiscarded();
     void bytesSentJustBeforeCloseArrive_data();
     void bytesSentJustBeforeCloseArrive();
     void callsOnClosedPortAreHarmless_data();
@@ -184,6 +186,29 @@ void TestCommX::partialLineDroppedAtClose()
     QVERIFY(link.IsOpen());
     m_unit->sendLine("3");
     QTRY_COMPARE(readings.count(), 1);
+    QCOMPARE(readings.at(0).at(0).toString(), QStringLiteral("3"));
+}
+
+void TestCommX::bytesBeforeOpenAreDiscarded_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+    QTest::newRow("whole lines") << QByteArray("300\r\n301\r\n302\r\n");
+    QTest::newRow("a line left unfinished") << QByteArray("300\r\n12");
+}
+
+void TestCommX::bytesBeforeOpenAreDiscarded()
+{
+    QFETCH(QByteArray, stale);
+    CommX link(portOneIs(*m_unit));
+    QSignalSpy readings(&link, &CommX::DataReceived);
+    // The unit talked while nobody listened: the terminal kept it.
+    m_unit->send(stale);
+
+    openAsAtRunStart(link);
+    QVERIFY(link.IsOpen());
+    m_unit->sendLine("3");
+    // Anything kept from before would have come first.
+    QTRY_VERIFY(!readings.isEmpty());
     QCOMPARE(readings.at(0).at(0).toString(), QStringLiteral("3"));
 }
 

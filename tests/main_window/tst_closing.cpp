@@ -6,6 +6,7 @@
 #include "support/run_fixture.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -22,6 +23,21 @@ bool startState(MDIForm1 &main)
     return main.mnuPlotType->menuAction()->isEnabled() &&
            !main.mnuPrint->menuAction()->isEnabled() && !main.Form1().isLoaded() &&
            !main.Form2().isLoaded() && !main.Form3().isLoaded() && !main.Form4().isLoaded();
+}
+
+// The program as a process, in the middle of a 10-minute run of the pack plotter.
+bool startProgramMidRun(QProcess &program, FakeUnit &unit)
+{
+    program.start(
+        QStringLiteral(RECORDER_PROGRAM_UNDER_TEST),
+        {unit.devicePath(), QStringLiteral("pack"), QStringLiteral("10"), QStringLiteral("0.1")});
+    if (!program.waitForStarted())
+        return false;
+    QDeadlineTimer deadline(10000);
+    while (unit.received() != "Go1\r" && !deadline.hasExpired())
+        QTest::qWait(10);
+    unit.send("300\r\n301\r\n");
+    return unit.received() == "Go1\r";
 }
 
 } // namespace
@@ -41,6 +57,9 @@ private slots:
     void mainWindowClosedWithNothingOpenLoadsNothing();
     void terminationSignalStopsTheUnitAndExitsCleanly_data();
     void terminationSignalStopsTheUnitAndExitsCleanly();
+    void brokenPipeSignalIsIgnored();
+    void otherEndingSignalStopsTheUnitThenActsAsBefore_data();
+    void otherEndingSignalStopsTheUnitThenActsAsBefore();
 };
 
 void TestClosing::midRunStopsTheUnitAndAbandonsTheRun()
@@ -153,6 +172,7 @@ void TestClosing::terminationSignalStopsTheUnitAndExitsCleanly_data()
     QTest::newRow("SIGTERM") << int(SIGTERM) << 1;
     QTest::newRow("SIGINT") << int(SIGINT) << 1;
     QTest::newRow("SIGHUP") << int(SIGHUP) << 1;
+    QTest::newRow("SIGQUIT") << int(SIGQUIT) << 1;
     QTest::newRow("SIGTERM twice") << int(SIGTERM) << 2;
 }
 
@@ -176,6 +196,46 @@ void TestClosing::terminationSignalStopsTheUnitAndExitsCleanly()
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
+    QTRY_COMPARE(unit.received(), QByteArray("Go1\rStop\r"));
+}
+
+void TestClosing::brokenPipeSignalIsIgnored()
+{
+    FakeUnit unit;
+    QVERIFY(unit.isValid());
+    QProcess program;
+    QVERIFY(startProgramMidRun(program, unit));
+
+    // Had the first ended the program, the second would find it gone.
+    ::kill(pid_t(program.processId()), SIGPIPE);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(10000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QTRY_COMPARE(unit.received(), QByteArray("Go1\rStop\r"));
+}
+
+void TestClosing::otherEndingSignalStopsTheUnitThenActsAsBefore_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGUSR1") << int(SIGUSR1);
+    QTest::newRow("SIGUSR2") << int(SIGUSR2);
+    QTest::newRow("SIGALRM") << int(SIGALRM);
+}
+
+void TestClosing::otherEndingSignalStopsTheUnitThenActsAsBefore()
+{
+    QFETCH(int, signalNumber);
+    FakeUnit unit;
+    QVERIFY(unit.isValid());
+    QProcess program;
+    QVERIFY(startProgramMidRun(program, unit));
+
+    ::kill(pid_t(program.processId()), signalNumber);
+    QVERIFY(program.waitForFinished(10000));
+    // Ended by the signal itself, as its default action does.
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.exitCode(), signalNumber);
     QTRY_COMPARE(unit.received(), QByteArray("Go1\rStop\r"));
 }
 

@@ -1,3 +1,4 @@
+#include "core/reading_conversion.h"
 #include "main_window/banner_area.h"
 #include "plotter/plotter_form.h"
 #include "plotter/plotter_window.h"
@@ -40,6 +41,8 @@ private slots:
     void endPlotStopsTheUnitAndStampsBothCaptions();
     void stampsReadTheClockForEachCaption();
     void reloadKeepsCutoffAndCheck();
+    void bytesBeforeStartAreNoReadings_data();
+    void bytesBeforeStartAreNoReadings();
 };
 
 void TestRunStartEnd::emptyBoxAsksForTheCutoff_data()
@@ -241,6 +244,33 @@ void TestRunStartEnd::reloadKeepsCutoffAndCheck()
     QCOMPARE(plotter.Caption(), QStringLiteral("Single Cell Plotter"));
     QCOMPARE(plotter.ui().runState->text(), QStringLiteral("STOPPED"));
     QCOMPARE(plotter.ui().Label28->text(), QStringLiteral("0"));
+}
+
+void TestRunStartEnd::bytesBeforeStartAreNoReadings_data()
+{
+    QTest::addColumn<QByteArray>("stale");
+    QTest::newRow("readings from before the run") << QByteArray("301\r\n302\r\n303\r\n304\r\n");
+    QTest::newRow("a reading cut short") << QByteArray("301\r\n12");
+}
+
+void TestRunStartEnd::bytesBeforeStartAreNoReadings()
+{
+    QFETCH(QByteArray, stale);
+    RunFixture run;
+    run.unit().send(stale);
+    PlotterForm &plotter = run.start(false, "0");
+    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+
+    // The run's own first reading places the pen; the second fills the first cell. A stale "12"
+    // left in the line would have made the first one 123.
+    run.unit().send("3\r\n300\r\n");
+    const QString shown = convertReading(QStringLiteral("300"), ReadingScale::Pack)->readingText;
+    QTRY_COMPARE(plotter.ui().Label28->text(), shown);
+    ReadingsGrid &grid = run.main().Form2().grid();
+    QCOMPARE(grid.cellText(1, 1), shown);
+    QCOMPARE(grid.cellText(2, 1), QString());
+    QCOMPARE(plotter.ReadingCount(), 1);
+    QCOMPARE(plotter.Tr(), 2);
 }
 
 QTEST_MAIN(TestRunStartEnd)
