@@ -7,7 +7,10 @@
 #include <QScopedValueRollback>
 #include <QThread>
 
+#include <cerrno>
+
 #ifdef Q_OS_UNIX
+#include <poll.h>
 #include <sys/ioctl.h>
 #endif
 
@@ -84,6 +87,9 @@ void CommX::ClosePort()
 {
     if (!m_port->isOpen())
         return;
+    // The wait for the outgoing bytes reads the port and signals readyRead; what it reads is
+    // dropped with the rest of the port's input.
+    const QScopedValueRollback closing(m_closing, true);
     pushOutPendingBytes();
     shutDown();
 }
@@ -93,7 +99,7 @@ void CommX::readAvailable()
     const QPointer<CommX> alive(this);
     const quint64 openCount = m_openCount;
     // One line at a time: a handler may close the port, and then nothing more may be delivered.
-    while (alive && openCount == m_openCount && m_port->isOpen()) {
+    while (alive && openCount == m_openCount && !m_closing && m_port->isOpen()) {
         if (std::optional<QString> line = m_framer.takeLine()) {
             emit DataReceived(*line);
             continue;
@@ -111,7 +117,26 @@ void CommX::handlePortError(QSerialPort::SerialPortError error)
     // until the port closes, so close on the first real error.
     if (error == QSerialPort::NoError || m_shuttingDown || !m_port->isOpen())
         return;
+    // Qt keeps the bytes of a write that would block and writes them once the line takes them.
+    if (lineIsFullForNow(error))
+        return;
     shutDown();
+}
+
+bool CommX::lineIsFullForNow(QSerialPort::SerialPortError error) const
+{
+#ifdef Q_OS_UNIX
+    // A write that would block comes as ResourceError with EAGAIN's text. So, though, do the
+    // empty reads of a hung-up device, which carry whatever errno was left: only a line that is
+    // still there is merely full.
+    if (error != QSerialPort::ResourceError || m_port->errorString() != qt_error_string(EAGAIN))
+        return false;
+    pollfd line{int(m_port->handle()), 0, 0};
+    return ::poll(&line, 1, 0) == 0; // no hang-up, error or closed descriptor
+#else
+    Q_UNUSED(error);
+    return false;
+#endif
 }
 
 void CommX::pushOutPendingBytes()

@@ -12,9 +12,10 @@
 // raises DataReceived once for every line it sends back.
 //
 // None of its calls reports a failure or throws. SendText and ClosePort on a port that is not open
-// do nothing. Nothing is delivered after ClosePort, even when it is called from a DataReceived
+// do nothing. Nothing is delivered from the moment ClosePort begins, not even what the port reads
+// while ClosePort waits for the outgoing bytes, and also when it is called from a DataReceived
 // handler. A port that fails while open (the device vanished) is closed at once, so IsOpen reads
-// false.
+// false; a line that takes no bytes for a moment is no failure.
 class CommX : public QObject {
     Q_OBJECT
     Q_PROPERTY(int CommPort READ CommPort WRITE setCommPort)
@@ -48,6 +49,8 @@ signals:
 private:
     void readAvailable();
     void handlePortError(QSerialPort::SerialPortError error);
+    // The error is a line that takes no more bytes for the moment, no failure of the port.
+    bool lineIsFullForNow(QSerialPort::SerialPortError error) const;
     void pushOutPendingBytes();
     void shutDown();
 
@@ -59,4 +62,6 @@ private:
     // Bumped whenever the port closes, so a delivery loop notices that a handler closed it.
     quint64 m_openCount = 0;
     bool m_shuttingDown = false;
+    // While ClosePort runs: the port still reads as it waits, but the port is as good as closed.
+    bool m_closing = false;
 };

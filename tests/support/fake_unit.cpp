@@ -30,6 +30,8 @@ void FakeUnit::sendLine(QByteArrayView line)
 
 QByteArray FakeUnit::received()
 {
+    if (!m_terminal.finishPause())
+        QTest::qFail("the unit did not get back what piled up while it paused", __FILE__, __LINE__);
     m_received += m_terminal.takeReceived();
     return m_received;
 }
@@ -43,4 +45,15 @@ void FakeUnit::vanish()
 {
     m_received += m_terminal.takeReceived();
     m_terminal.vanish();
+}
+
+void FakeUnit::stopReading(int pauseMs, PseudoTerminal::AfterPause after)
+{
+    QVERIFY2(m_terminal.stopReading(pauseMs, after), "the unit's end of the line did not fill");
+}
+
+void FakeUnit::sendUnread(QByteArrayView bytes)
+{
+    send(bytes);
+    QVERIFY2(m_terminal.waitUntilWaitingForProgram(1000), "the bytes sent did not reach the line");
 }

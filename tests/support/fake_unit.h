@@ -34,6 +34,14 @@ public:
     // The device disappears, as an unplugged adapter does.
     void vanish();
 
+    // The unit stops reading until its end of the line is full, and after `pauseMs` reads again
+    // (the filler it let pile up never shows in received()) or vanishes; the program may be
+    // blocked meanwhile.
+    void stopReading(int pauseMs,
+                     PseudoTerminal::AfterPause after = PseudoTerminal::AfterPause::ReadAgain);
+    // Sends, and returns once the bytes wait on the program's side, not yet read by it.
+    void sendUnread(QByteArrayView bytes);
+
 private:
     PseudoTerminal m_terminal;
     QByteArray m_received;
