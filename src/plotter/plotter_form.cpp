@@ -9,7 +9,6 @@
 #include "plotter/main_window_link.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
-#include "readings_table/table_form.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -83,9 +82,7 @@ void PlotterForm::chooseTime(int minutesPerStep, Form &table)
     // Every choice, the same one again included, brings up a freshly loaded, empty table.
     if (Form *current = m_main.frm(); current && current->Enabled())
         current->Unload();
-    m_main.setFrm(&table);
-    table.setTop(TableForm::kCurrentTopTwips);
-    table.setLeft(TableForm::kCurrentLeftTwips);
+    m_main.makeTableCurrent(table);
     w.Command2->setEnabled(true);
     w.Text1->setFocus();
 }
