@@ -5,10 +5,10 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QVariant>
 
 #include <functional>
 
+class GridControl;
 class MainWindowLink;
 class PlotterWindow;
 struct PlotterKind;
@@ -52,7 +52,7 @@ private:
     void setRunState(const char *text, QRgb colour);
     void stampPlotterCaption();
     void stampTableCaption();
-    void setGridProperty(const char *name, const QVariant &value);
+    GridControl *currentGrid();
 
     const PlotterKind &m_kind;
     MainWindowLink &m_main;

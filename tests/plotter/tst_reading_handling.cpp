@@ -1,14 +1,19 @@
 #include "core/reading_conversion.h"
 #include "forms/twips.h"
+#include "plotter/main_window_link.h"
 #include "plotter/plotter_form.h"
+#include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
 #include "support/run_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
@@ -47,6 +52,29 @@ bool foregroundNear(const PlotterWindow &w, QPointF twipsPoint)
     return false;
 }
 
+// A table window without a grid, behind a main window that makes it current for either time.
+class GridlessTable : public Form, public MainWindowLink {
+public:
+    explicit GridlessTable(QMdiArea &area)
+        : Form(QStringLiteral("Form2"), area)
+    {
+    }
+
+    Form *frm() const override { return m_frm; }
+    void makeTableCurrent(Form &table) override { m_frm = &table; }
+    Form &tenMinuteTable() override { return *this; }
+    Form &twentyMinuteTable() override { return *this; }
+    void setPlotTypeEnabled(bool) override {}
+    void setPrintEnabled(bool) override {}
+    void takeFocus() override {}
+
+protected:
+    QWidget *build() override { return new QWidget; }
+
+private:
+    Form *m_frm = nullptr;
+};
+
 } // namespace
 
 class TestReadingHandling : public QObject {
@@ -64,6 +92,7 @@ private slots:
     void unplaceableReadingsAreIgnored();
     void drawsTheTraceAtTheReadingsHeight_data();
     void drawsTheTraceAtTheReadingsHeight();
+    void missingGridIsReported();
 };
 
 void TestReadingHandling::fullRunFillsTheTableAndStopsAtTheLimit()
@@ -266,6 +295,33 @@ void TestReadingHandling::drawsTheTraceAtTheReadingsHeight()
     QVERIFY(foregroundNear(w, {1125, 3500}));
     QVERIFY(!foregroundNear(w, {1125, 1000}));
     QVERIFY(!foregroundNear(w, {1300, 3500}));
+}
+
+void TestReadingHandling::missingGridIsReported()
+{
+    FakeUnit unit;
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    GridlessTable table(area);
+    const QString path = unit.devicePath();
+    PlotterForm plotter(kSingleCellPlotter, table, area, [path](int) { return path; });
+    PlotterWindow &w = plotter.ui();
+    QTest::mouseClick(w.Option1, Qt::LeftButton);
+    QCOMPARE(table.frm(), &table);
+    QTest::keyClicks(w.Text1, "0.1");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTRY_COMPARE(unit.received(), QByteArray("Go1\r"));
+
+    // Each of the reading's three writes and the run end's one looks the grid up and reports it
+    // missing; the run goes on regardless.
+    for (int write = 0; write < 4; ++write)
+        QTest::ignoreMessage(QtWarningMsg, "no grid grdTable in Form2");
+    unit.send(lines({400, 400}));
+    QTRY_COMPARE(plotter.ReadingCount(), 1);
+    QCOMPARE(plotter.Tr(), 2);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    QTRY_COMPARE(unit.received(), QByteArray("Go1\rStop\r"));
 }
 
 QTEST_MAIN(TestReadingHandling)

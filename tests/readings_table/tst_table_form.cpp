@@ -1,3 +1,4 @@
+#include "forms/grid_control.h"
 #include "forms/twips.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
@@ -80,12 +81,12 @@ void TestTableForm::loadWritesTheHeadings()
 void TestTableForm::othersWriteThroughTheGridByName()
 {
     TableForm table("Form4", headingsForPlot(2), *m_area);
-    QObject *grid = table.control("grdTable");
+    auto *grid = qobject_cast<GridControl *>(table.control("grdTable"));
     QVERIFY(grid);
-    QVERIFY(grid->setProperty("Row", qint16(12)));
-    QVERIFY(grid->setProperty("Col", qint16(10)));
-    QVERIFY(grid->setProperty("Text", QStringLiteral(" 1.00")));
-    QVERIFY(grid->setProperty("Enabled", false));
+    grid->setRow(qint16(12));
+    grid->setCol(qint16(10));
+    grid->setText(QStringLiteral(" 1.00"));
+    grid->setEnabled(false);
     QCOMPARE(table.grid().cellText(12, 10), QStringLiteral(" 1.00"));
     QVERIFY(!table.grid().isEnabled());
     QVERIFY(table.Enabled());
