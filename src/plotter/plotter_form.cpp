@@ -4,9 +4,9 @@
 #include "core/number_from_text.h"
 #include "core/reading_conversion.h"
 #include "device_link/unit_commands.h"
+#include "forms/design_colour.h"
 #include "forms/grid_control.h"
 #include "forms/message_box.h"
-#include "forms/vb_color.h"
 #include "plotter/main_window_link.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr QRgb kVerticalGridColour = vbColor(0xD200);
-constexpr QRgb kHorizontalGridColour = vbColor(0xC800);
+constexpr QRgb kVerticalGridColour = designColour(0xD200);
+constexpr QRgb kHorizontalGridColour = designColour(0xC800);
 constexpr int kPortNumber = 1;
 constexpr int kBaudRate = 9600;
 constexpr float kPenStartXTwips = 1000.0f;

@@ -1,5 +1,5 @@
+#include "forms/design_colour.h"
 #include "forms/twips.h"
-#include "forms/vb_color.h"
 #include "plotter/plotter_form.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
@@ -77,8 +77,8 @@ void TestPlotterWindow::drawsTheGridInItsColours()
     PlotterWindow &w = open(*m_main, single).ui();
     const QImage image = w.image();
     QCOMPARE(image.size(), QSize(twips::toPixelsX(8055), twips::toPixelsY(6690)));
-    const QRgb vertical = vbColor(0xD200);
-    const QRgb horizontal = vbColor(0xC800);
+    const QRgb vertical = designColour(0xD200);
+    const QRgb horizontal = designColour(0xC800);
     for (int x = 1600; x <= 7000; x += 600) {
         QVERIFY2(drawnNear(image, {double(x), 3250}, vertical), qPrintable(QString::number(x)));
         QVERIFY(drawnNear(image, {double(x), 900}, vertical));
