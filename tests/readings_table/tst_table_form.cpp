@@ -40,17 +40,16 @@ void TestTableForm::loadWritesTheHeadings_data()
     QTest::addColumn<int>("minutesPerColumn");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("rows");
-    QStringList tenColumns, tenRows, twentyColumns, twentyRows;
-    for (int i = 1; i <= 10; ++i) {
-        tenColumns << QStringLiteral("Minute %1").arg(i);
-        twentyColumns << QStringLiteral("Minute %1").arg(2 * i);
-    }
-    for (int r = 1; r <= 12; ++r) {
-        tenRows << QStringLiteral("%1 sec").arg(5 * r);
-        twentyRows << QStringLiteral("%1 sec").arg(10 * r);
-    }
-    QTest::newRow("Form2, 10 minutes") << 1 << tenColumns << tenRows;
-    QTest::newRow("Form4, 20 minutes") << 2 << twentyColumns << twentyRows;
+    QTest::newRow("Form2, 10 minutes")
+        << 1 << QStringList{"Minute 1", "Minute 2", "Minute 3", "Minute 4", "Minute 5",
+                            "Minute 6", "Minute 7", "Minute 8", "Minute 9", "Minute 10"}
+        << QStringList{"5 sec",  "10 sec", "15 sec", "20 sec", "25 sec", "30 sec",
+                       "35 sec", "40 sec", "45 sec", "50 sec", "55 sec", "60 sec"};
+    QTest::newRow("Form4, 20 minutes")
+        << 2 << QStringList{"Minute 2",  "Minute 4",  "Minute 6",  "Minute 8",  "Minute 10",
+                            "Minute 12", "Minute 14", "Minute 16", "Minute 18", "Minute 20"}
+        << QStringList{"10 sec", "20 sec", "30 sec", "40 sec",  "50 sec",  "60 sec",
+                       "70 sec", "80 sec", "90 sec", "100 sec", "110 sec", "120 sec"};
 }
 
 void TestTableForm::loadWritesTheHeadings()
