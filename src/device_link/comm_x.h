@@ -18,8 +18,6 @@
 // false; a line that takes no bytes for a moment is no failure.
 class CommX : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int CommPort READ CommPort WRITE setCommPort)
-    Q_PROPERTY(int BaudRate READ BaudRate WRITE setBaudRate)
 public:
     // Turns a port number into the device to open; tests hand in a pseudo-terminal here.
     using PortNameResolver = std::function<QString(int portNumber)>;

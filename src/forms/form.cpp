@@ -97,15 +97,6 @@ QObject *Form::control(const QString &name)
     return content()->findChild<QObject *>(name);
 }
 
-int Form::Top()
-{
-    return twips::fromPixelsY(window()->y());
-}
-int Form::Left()
-{
-    return twips::fromPixelsX(window()->x());
-}
-
 void Form::setTop(int twips)
 {
     QMdiSubWindow *w = window();

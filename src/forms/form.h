@@ -18,6 +18,8 @@ public:
     Form(const QString &name, QMdiArea &area, QObject *parent = nullptr);
 
     bool isLoaded() const { return m_window != nullptr; }
+    // The window as it is, null when it is not loaded; reading it is no use and loads nothing.
+    QMdiSubWindow *loadedWindow() const { return m_window; }
     void Load();
     void Unload();
 
@@ -25,8 +27,6 @@ public:
     QMdiSubWindow *window();
     QWidget *content();
     QObject *control(const QString &name);
-    int Top();
-    int Left();
     void setTop(int twips);
     void setLeft(int twips);
     bool Enabled();

@@ -35,14 +35,6 @@ int toPixelsY(double twips)
 {
     return static_cast<int>(std::lround(twips * pixelsPerTwipY()));
 }
-int fromPixelsX(int pixels)
-{
-    return static_cast<int>(std::lround(pixels / pixelsPerTwipX()));
-}
-int fromPixelsY(int pixels)
-{
-    return static_cast<int>(std::lround(pixels / pixelsPerTwipY()));
-}
 
 QPointF toPixels(QPointF twipsPoint)
 {

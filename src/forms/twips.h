@@ -14,8 +14,6 @@ double pixelsPerTwipY();
 
 int toPixelsX(double twips);
 int toPixelsY(double twips);
-int fromPixelsX(int pixels);
-int fromPixelsY(int pixels);
 
 QPointF toPixels(QPointF twipsPoint);
 QRect rect(int left, int top, int width, int height);

@@ -21,6 +21,9 @@ constexpr int kRestoredClientWidthTwips = 7650;
 constexpr int kRestoredClientHeightTwips = 4905;
 constexpr int kPlotterTopTwips = 0;
 constexpr int kPlotterLeftTwips = 2000;
+// Where the current table stands in the frame whenever it is made current.
+constexpr int kCurrentTableTopTwips = 4000;
+constexpr int kCurrentTableLeftTwips = 700;
 
 } // namespace
 
@@ -86,12 +89,17 @@ void MDIForm1::openPlotter(PlotterForm &plotter)
     plotter.setTop(kPlotterTopTwips);
     plotter.setLeft(kPlotterLeftTwips);
     plotter.window()->show();
-    m_frm = m_form2;
-    m_frm->setTop(TableForm::kCurrentTopTwips);
-    m_frm->setLeft(TableForm::kCurrentLeftTwips);
+    makeTableCurrent(*m_form2);
     mnuPlotType->menuAction()->setEnabled(false);
     m_area->setActiveSubWindow(plotter.window());
     plotter.ui().Text1->setFocus();
+}
+
+void MDIForm1::makeTableCurrent(Form &table)
+{
+    m_frm = &table;
+    table.setTop(kCurrentTableTopTwips);
+    table.setLeft(kCurrentTableLeftTwips);
 }
 
 void MDIForm1::printChart()

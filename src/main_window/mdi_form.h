@@ -34,7 +34,7 @@ public:
 
     // MainWindowLink
     Form *frm() const override { return m_frm; }
-    void setFrm(Form *table) override { m_frm = table; }
+    void makeTableCurrent(Form &table) override;
     Form &tenMinuteTable() override;
     Form &twentyMinuteTable() override;
     void setPlotTypeEnabled(bool enabled) override;

@@ -7,7 +7,8 @@ class Form;
 class MainWindowLink {
 public:
     virtual Form *frm() const = 0;
-    virtual void setFrm(Form *table) = 0;
+    // Makes the table `frm` and puts it in its place in the frame, which loads it.
+    virtual void makeTableCurrent(Form &table) = 0;
     virtual Form &tenMinuteTable() = 0;
     virtual Form &twentyMinuteTable() = 0;
     virtual void setPlotTypeEnabled(bool enabled) = 0;

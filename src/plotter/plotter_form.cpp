@@ -4,12 +4,12 @@
 #include "core/number_from_text.h"
 #include "core/reading_conversion.h"
 #include "device_link/unit_commands.h"
+#include "forms/design_colour.h"
+#include "forms/grid_control.h"
 #include "forms/message_box.h"
-#include "forms/vb_color.h"
 #include "plotter/main_window_link.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
-#include "readings_table/table_form.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr QRgb kVerticalGridColour = vbColor(0xD200);
-constexpr QRgb kHorizontalGridColour = vbColor(0xC800);
+constexpr QRgb kVerticalGridColour = designColour(0xD200);
+constexpr QRgb kHorizontalGridColour = designColour(0xC800);
 constexpr int kPortNumber = 1;
 constexpr int kBaudRate = 9600;
 constexpr float kPenStartXTwips = 1000.0f;
@@ -83,9 +83,7 @@ void PlotterForm::chooseTime(int minutesPerStep, Form &table)
     // Every choice, the same one again included, brings up a freshly loaded, empty table.
     if (Form *current = m_main.frm(); current && current->Enabled())
         current->Unload();
-    m_main.setFrm(&table);
-    table.setTop(TableForm::kCurrentTopTwips);
-    table.setLeft(TableForm::kCurrentLeftTwips);
+    m_main.makeTableCurrent(table);
     w.Command2->setEnabled(true);
     w.Text1->setFocus();
 }
@@ -156,9 +154,12 @@ void PlotterForm::readingReceived(const QString &text)
     } else {
         const float x = static_cast<float>(w.pen().x()) + kStepXTwips;
         w.LineTo(QPointF(x, y));
-        setGridProperty("Row", QVariant::fromValue(m_tr));
-        setGridProperty("Col", QVariant::fromValue(m_tc));
-        setGridProperty("Text", reading->readingText);
+        if (GridControl *grid = currentGrid())
+            grid->setRow(m_tr);
+        if (GridControl *grid = currentGrid())
+            grid->setCol(m_tc);
+        if (GridControl *grid = currentGrid())
+            grid->setText(reading->readingText);
         ++m_tr;
         if (m_tr == kRowsPerColumn + 1) {
             m_tr = 1;
@@ -183,7 +184,8 @@ void PlotterForm::endPlot()
     w.Command2->setEnabled(false);
     stampPlotterCaption();
     stampTableCaption();
-    setGridProperty("Enabled", false);
+    if (GridControl *grid = currentGrid())
+        grid->setEnabled(false);
     m_main.setPrintEnabled(true);
     setRunState("STOPPED", PlotterWindow::kStoppedRed);
 }
@@ -199,7 +201,8 @@ void PlotterForm::limitStop()
     m_main.setPrintEnabled(true);
     stampPlotterCaption();
     stampTableCaption();
-    setGridProperty("Enabled", false);
+    if (GridControl *grid = currentGrid())
+        grid->setEnabled(false);
     setRunState("STOPPED", PlotterWindow::kStoppedRed);
 }
 
@@ -221,13 +224,16 @@ void PlotterForm::stampTableCaption()
         table->setCaption(dateTimeStamp(m_clock(), QLocale()));
 }
 
-// The table is reached afresh through `frm` for every write, by the grid's name.
-void PlotterForm::setGridProperty(const char *name, const QVariant &value)
+// The table is reached afresh through `frm` for every write, and its grid by its name.
+GridControl *PlotterForm::currentGrid()
 {
-    if (Form *table = m_main.frm()) {
-        if (QObject *grid = table->control(QStringLiteral("grdTable")))
-            grid->setProperty(name, value);
-    }
+    Form *table = m_main.frm();
+    if (!table)
+        return nullptr;
+    auto *grid = qobject_cast<GridControl *>(table->control(QStringLiteral("grdTable")));
+    if (!grid)
+        qWarning("no grid grdTable in %s", qPrintable(table->objectName()));
+    return grid;
 }
 
 void PlotterForm::formUnload()

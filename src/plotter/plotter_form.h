@@ -5,10 +5,10 @@
 
 #include <QDateTime>
 #include <QPointer>
-#include <QVariant>
 
 #include <functional>
 
+class GridControl;
 class MainWindowLink;
 class PlotterWindow;
 struct PlotterKind;
@@ -29,8 +29,10 @@ public:
     CommX &CommX1() { return m_commX1; }
 
     float Cutoff() const { return m_cutoff; }
+    // The table cell that the next plotted reading goes to: row 1 to 12, and column.
     qint16 Tr() const { return m_tr; }
     qint16 Tc() const { return m_tc; }
+    // 0 until the first reading of a run has placed the chart's pen, then 1.
     qint16 check() const { return m_check; }
     qint16 ReadingCount() const { return m_readingCount; }
 
@@ -45,6 +47,8 @@ protected:
 private:
     void chooseTime(int minutesPerStep, Form &table);
     void startPlot();
+    // Two step lists on purpose: both end the run in the same state, but in different orders
+    // (which button goes off first, and whether Print comes on before the captions or after).
     void endPlot();
     void limitStop();
     void readingReceived(const QString &text);
@@ -52,7 +56,7 @@ private:
     void setRunState(const char *text, QRgb colour);
     void stampPlotterCaption();
     void stampTableCaption();
-    void setGridProperty(const char *name, const QVariant &value);
+    GridControl *currentGrid();
 
     const PlotterKind &m_kind;
     MainWindowLink &m_main;

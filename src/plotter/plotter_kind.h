@@ -25,6 +25,9 @@ struct PlotterKind {
     const char *runStateLabel;
     int runStateLeft;
     bool option1FirstInTabOrder;
+    // True on the single-cell plotter, whose Start Plot disables the "Plot Time" frame before
+    // the two buttons; the pack plotter's does so after them. Both orders reach the same state,
+    // and each plotter keeps its own.
     bool frameDisabledFirstAtStart;
 };
 

@@ -1,9 +1,9 @@
 #include "plotter/plotter_window.h"
 
+#include "forms/design_colour.h"
 #include "forms/design_font.h"
 #include "forms/line_shape.h"
 #include "forms/twips.h"
-#include "forms/vb_color.h"
 #include "plotter/plotter_kind.h"
 
 #include <QGroupBox>
@@ -21,7 +21,7 @@ constexpr double kLabelPoints = 9.75;
 constexpr double kTitlePoints = 12.0;
 constexpr double kReadingPoints = 18.0;
 constexpr int kFrameLinePixels = 3;
-constexpr QRgb kReadingBlue = vbColor(0x00C00000);
+constexpr QRgb kReadingBlue = designColour(0x00C00000);
 
 } // namespace
 

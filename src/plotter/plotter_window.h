@@ -1,7 +1,7 @@
 #pragma once
 
+#include "forms/design_colour.h"
 #include "forms/drawing_surface.h"
-#include "forms/vb_color.h"
 
 #include <array>
 
@@ -25,8 +25,8 @@ public:
     static constexpr int kChartTop = 840;
     static constexpr int kChartBottom = 6000;
     // The run-state label's colours.
-    static constexpr QRgb kStoppedRed = vbColor(0xFF);
-    static constexpr QRgb kPlottingGreen = vbColor(0x8000);
+    static constexpr QRgb kStoppedRed = designColour(0xFF);
+    static constexpr QRgb kPlottingGreen = designColour(0x8000);
 
     explicit PlotterWindow(const PlotterKind &kind, QWidget *parent = nullptr);
 

@@ -1,16 +1,14 @@
 #pragma once
 
+#include "forms/grid_control.h"
+
 #include <QTableWidget>
 
 // The readings grid: rows and columns with one fixed heading row and column, written one cell
-// at a time through its current cell. Other windows reach it only by name and set its
-// "Row", "Col", "Text" and "Enabled" properties.
-class ReadingsGrid : public QTableWidget {
+// at a time through its current cell. Other windows reach it only by name, as a GridControl.
+class ReadingsGrid : public QTableWidget, public GridControl {
     Q_OBJECT
-    Q_PROPERTY(int Row READ Row WRITE setRow)
-    Q_PROPERTY(int Col READ Col WRITE setCol)
-    Q_PROPERTY(QString Text READ Text WRITE setText)
-    Q_PROPERTY(bool Enabled READ isEnabled WRITE setEnabled)
+    Q_INTERFACES(GridControl)
 public:
     ReadingsGrid(int rows, int cols, QWidget *parent = nullptr);
 
@@ -18,10 +16,11 @@ public:
     int Col() const { return m_col; }
     QString Text() const;
 
-    // A row or column outside the grid is refused and the current cell stays where it was.
-    void setRow(int row);
-    void setCol(int col);
-    void setText(const QString &text);
+    // GridControl
+    void setRow(int row) override;
+    void setCol(int col) override;
+    void setText(const QString &text) override;
+    void setEnabled(bool enabled) override { QTableWidget::setEnabled(enabled); }
 
     QString cellText(int row, int col) const;
 

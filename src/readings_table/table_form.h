@@ -14,9 +14,6 @@ class TableForm : public Form {
 public:
     static constexpr int kClientWidthTwips = 10635;
     static constexpr int kClientHeightTwips = 3495;
-    // Where the current table stands in the frame whenever it is made current.
-    static constexpr int kCurrentTopTwips = 4000;
-    static constexpr int kCurrentLeftTwips = 700;
 
     TableForm(const QString &name, HeadingSet headings, QMdiArea &area, QObject *parent = nullptr);
 

@@ -1,6 +1,7 @@
 #include "device_link/comm_x.h"
 #include "device_link/unit_commands.h"
 #include "support/fake_unit.h"
+#include "support/process_cpu_time.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>
@@ -8,7 +9,6 @@
 #include <QtTest>
 
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
 // Port 1 is the fake unit; no test may reach the machine's real ports.
@@ -24,14 +24,6 @@ void openAsAtRunStart(CommX &link)
     link.setBaudRate(9600);
     link.setCommPort(1);
     link.OpenPort();
-}
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 int realErrors(const QSignalSpy &errors)

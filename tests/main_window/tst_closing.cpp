@@ -15,6 +15,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -72,7 +74,7 @@ void TestClosing::midRunStopsTheUnitAndAbandonsTheRun()
         ++clockReads;
         return QDateTime::currentDateTime();
     });
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send("300\r\n301\r\n302\r\n");
     QTRY_COMPARE(run.main().Form2().grid().cellText(2, 1).isEmpty(), false);
 
@@ -93,7 +95,7 @@ void TestClosing::afterTheRunSendsNothingMore()
     QFETCH(bool, single);
     RunFixture run;
     PlotterForm &plotter = run.start(single, "0.1");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     QTest::mouseClick(plotter.ui().Command3, Qt::LeftButton);
     QVERIFY(run.main().mnuPrint->menuAction()->isEnabled());
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
@@ -138,19 +140,18 @@ void TestClosing::mainWindowClosedMidRunStopsTheUnitFirst()
     QFETCH(bool, single);
     RunFixture run;
     run.start(single, "0.1");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
-    QList<QSignalSpy *> loads;
+    QVERIFY(run.waitForStartCommand());
+    std::vector<std::unique_ptr<QSignalSpy>> loads;
     for (Form *form : std::initializer_list<Form *>{&run.main().Form1(), &run.main().Form2(),
                                                     &run.main().Form3(), &run.main().Form4()})
-        loads << new QSignalSpy(form, &Form::loaded);
+        loads.push_back(std::make_unique<QSignalSpy>(form, &Form::loaded));
 
     QVERIFY(run.main().close());
     // The stop command has been handed over and has left before the window has gone.
     QCOMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
     QVERIFY(startState(run.main()));
-    for (QSignalSpy *spy : loads)
+    for (const auto &spy : loads)
         QCOMPARE(spy->count(), 0);
-    qDeleteAll(loads);
 }
 
 void TestClosing::mainWindowClosedWithNothingOpenLoadsNothing()

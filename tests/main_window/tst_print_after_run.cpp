@@ -3,15 +3,13 @@
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
 #include "support/message_box_answerer.h"
-#include "support/print_server.h"
+#include "support/print_server_test.h"
 #include "support/run_fixture.h"
 
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -28,29 +26,23 @@ double darkness(const QImage &image, QRect block)
 } // namespace
 
 // A whole run against the fake unit, then Print Chart, into a print server of the test's own.
-class TestPrintAfterRun : public QObject {
+class TestPrintAfterRun : public PrintServerTest {
     Q_OBJECT
+public:
+    TestPrintAfterRun()
+        : PrintServerTest(PrintServer::Queue::PdfDefault)
+    {
+    }
+
 private slots:
-    void initTestCase();
-    void cleanupTestCase() { m_server.reset(); }
     void printsTheTableWindowOfTheRun();
-
-private:
-    std::unique_ptr<PrintServer> m_server;
 };
-
-void TestPrintAfterRun::initTestCase()
-{
-    m_server = std::make_unique<PrintServer>(PrintServer::Queue::PdfDefault);
-    if (!m_server->isAvailable())
-        QSKIP(qPrintable(QStringLiteral("no private print server: ") + m_server->reason()));
-}
 
 void TestPrintAfterRun::printsTheTableWindowOfTheRun()
 {
     RunFixture run;
     PlotterForm &plotter = run.start(false, "3");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     QByteArray readings;
     for (int k = 0; k < 30; ++k)
         readings += QByteArray::number(700 - k) + "\r\n";
@@ -68,9 +60,9 @@ void TestPrintAfterRun::printsTheTableWindowOfTheRun()
         run.main().mnuPrintChart->trigger();
         QVERIFY(answerer.seen().isEmpty());
     }
-    QVERIFY(m_server->waitForJobsDone());
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->arrivedPdfs().size(), 1, 15000);
-    const QString pdf = m_server->arrivedPdfs().first();
+    QVERIFY(server().waitForJobsDone());
+    QTRY_COMPARE_WITH_TIMEOUT(server().arrivedPdfs().size(), 1, 15000);
+    const QString pdf = server().arrivedPdfs().first();
     QCOMPARE(PrintServer::pageCount(pdf), 1);
 
     // The page shows the table window: at a coarse scale its blocks are light and dark where the
@@ -105,8 +97,8 @@ void TestPrintAfterRun::printsTheTableWindowOfTheRun()
 
     // A second click makes a second job; Print stays as it was.
     run.main().mnuPrintChart->trigger();
-    QVERIFY(m_server->waitForJobsDone());
-    QTRY_COMPARE_WITH_TIMEOUT(m_server->arrivedPdfs().size(), 2, 15000);
+    QVERIFY(server().waitForJobsDone());
+    QTRY_COMPARE_WITH_TIMEOUT(server().arrivedPdfs().size(), 2, 15000);
     QVERIFY(run.main().mnuPrint->menuAction()->isEnabled());
     QCOMPARE(run.main().Form2().grid().cellText(12, 2), cell);
 }

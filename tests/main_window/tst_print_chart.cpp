@@ -1,6 +1,6 @@
 #include "main_window/print_chart.h"
 #include "support/message_box_answerer.h"
-#include "support/print_server.h"
+#include "support/print_server_test.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
@@ -119,10 +118,15 @@ double lowestPictureDotsPerInch(const QString &pdf)
 
 } // namespace
 
-class TestPrintChart : public QObject {
+class TestPrintChart : public PrintServerTest {
     Q_OBJECT
+public:
+    TestPrintChart()
+        : PrintServerTest(PrintServer::Queue::PdfDefault)
+    {
+    }
+
 private slots:
-    void initTestCase();
     void cleanup();
 
     void printsTheWindowImageOnOnePage();
@@ -130,23 +134,12 @@ private slots:
     void refusesWithoutAUsableDefaultPrinter_data();
     void refusesWithoutAUsableDefaultPrinter();
     void refusesWithoutAWindow();
-
-private:
-    std::unique_ptr<PrintServer> m_server;
 };
-
-void TestPrintChart::initTestCase()
-{
-    // Before anything here touches Qt's print support: libcups reads CUPS_SERVER only once.
-    m_server = std::make_unique<PrintServer>(PrintServer::Queue::PdfDefault);
-    if (!m_server->isAvailable())
-        QSKIP(qPrintable(QStringLiteral("no private print server: ") + m_server->reason()));
-}
 
 void TestPrintChart::cleanup()
 {
-    m_server->discardArrivedPdfs();
-    QVERIFY2(m_server->addPdfQueue(true), qPrintable(m_server->errorString()));
+    server().discardArrivedPdfs();
+    QVERIFY2(server().addPdfQueue(true), qPrintable(server().errorString()));
 }
 
 void TestPrintChart::printsTheWindowImageOnOnePage()
@@ -154,14 +147,14 @@ void TestPrintChart::printsTheWindowImageOnOnePage()
     StandInTable table;
     QVERIFY(QTest::qWaitForWindowExposed(&table.area));
     const QImage grab = table.window->grab().toImage();
-    const int jobsBefore = m_server->completedJobCount();
+    const int jobsBefore = server().completedJobCount();
 
     const PrintOutcome outcome = printWindowImage(table.window);
     QVERIFY2(outcome.printed, qPrintable(outcome.reason));
     QVERIFY(outcome.reason.isEmpty());
-    QVERIFY2(m_server->waitForJobsDone(), qPrintable(m_server->errorString()));
-    QCOMPARE(m_server->completedJobCount(), jobsBefore + 1);
-    const QStringList pdfs = m_server->arrivedPdfs();
+    QVERIFY2(server().waitForJobsDone(), qPrintable(server().errorString()));
+    QCOMPARE(server().completedJobCount(), jobsBefore + 1);
+    const QStringList pdfs = server().arrivedPdfs();
     QCOMPARE(pdfs.size(), 1);
     QCOMPARE(PrintServer::pageCount(pdfs.first()), 1);
 
@@ -210,15 +203,15 @@ void TestPrintChart::eachPrintMakesOneJobWithoutADialog()
 {
     StandInTable table;
     QVERIFY(QTest::qWaitForWindowExposed(&table.area));
-    const int jobsBefore = m_server->completedJobCount();
+    const int jobsBefore = server().completedJobCount();
     MessageBoxAnswerer answerer;
 
     printChart(table.window, &table.area);
     printChart(table.window, &table.area);
 
-    QVERIFY2(m_server->waitForJobsDone(), qPrintable(m_server->errorString()));
-    QCOMPARE(m_server->completedJobCount(), jobsBefore + 2);
-    const QStringList pdfs = m_server->arrivedPdfs();
+    QVERIFY2(server().waitForJobsDone(), qPrintable(server().errorString()));
+    QCOMPARE(server().completedJobCount(), jobsBefore + 2);
+    const QStringList pdfs = server().arrivedPdfs();
     QCOMPARE(pdfs.size(), 2);
     for (const QString &pdf : pdfs)
         QCOMPARE(PrintServer::pageCount(pdf), 1);
@@ -243,15 +236,15 @@ void TestPrintChart::refusesWithoutAUsableDefaultPrinter()
 {
     QFETCH(Setup, setup);
     QFETCH(QString, reason);
-    QVERIFY2(m_server->removePdfQueue(), qPrintable(m_server->errorString()));
+    QVERIFY2(server().removePdfQueue(), qPrintable(server().errorString()));
     if (setup != Setup::NoQueue)
-        QVERIFY2(m_server->addPdfQueue(setup == Setup::DefaultQueueStopped),
-                 qPrintable(m_server->errorString()));
+        QVERIFY2(server().addPdfQueue(setup == Setup::DefaultQueueStopped),
+                 qPrintable(server().errorString()));
     if (setup == Setup::DefaultQueueStopped)
-        QVERIFY2(m_server->setPdfQueueEnabled(false), qPrintable(m_server->errorString()));
+        QVERIFY2(server().setPdfQueueEnabled(false), qPrintable(server().errorString()));
     StandInTable table;
     QVERIFY(QTest::qWaitForWindowExposed(&table.area));
-    const int jobsBefore = m_server->completedJobCount();
+    const int jobsBefore = server().completedJobCount();
 
     const PrintOutcome outcome = printWindowImage(table.window);
     QVERIFY(!outcome.printed);
@@ -264,8 +257,8 @@ void TestPrintChart::refusesWithoutAUsableDefaultPrinter()
     QCOMPARE(answerer.seen().first().text, QStringLiteral("Table Not Printed! ") + reason);
     QCOMPARE(answerer.seen().first().icon, QMessageBox::Warning);
 
-    QCOMPARE(m_server->pendingJobCount(), 0);
-    QCOMPARE(m_server->completedJobCount(), jobsBefore);
+    QCOMPARE(server().pendingJobCount(), 0);
+    QCOMPARE(server().completedJobCount(), jobsBefore);
 }
 
 void TestPrintChart::refusesWithoutAWindow()
@@ -279,7 +272,7 @@ void TestPrintChart::refusesWithoutAWindow()
     printChart(nullptr, nullptr);
     QCOMPARE(answerer.seen().size(), 1);
     QCOMPARE(answerer.seen().first().text, QStringLiteral("Table Not Printed! ") + outcome.reason);
-    QCOMPARE(m_server->pendingJobCount(), 0);
+    QCOMPARE(server().pendingJobCount(), 0);
 }
 
 QTEST_MAIN(TestPrintChart)

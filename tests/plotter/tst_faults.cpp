@@ -1,9 +1,10 @@
-#include "core/reading_conversion.h"
 #include "main_window/banner_area.h"
 #include "plotter/plotter_form.h"
 #include "plotter/plotter_window.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
+#include "support/process_cpu_time.h"
+#include "support/readings.h"
 #include "support/run_fixture.h"
 
 #include <QElapsedTimer>
@@ -21,7 +22,6 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
-#include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
 
@@ -32,14 +32,6 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // A pseudo-terminal holds about 20 kB, and the unit's writes and the program's reads share this
 // thread: anything larger goes in pieces with the event loop running between them.
 constexpr qsizetype kPieceBytes = 4096;
-
-double cpuMs()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(usage.ru_utime) + ms(usage.ru_stime);
-}
 
 // The event loop left to itself: QTest::qWait wakes every 10 ms, which costs more CPU time than
 // the idle program does.
@@ -53,42 +45,6 @@ void idleFor(int ms)
 template <qsizetype N> QByteArray bytes(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
-}
-
-QByteArray lines(const QList<QByteArray> &texts)
-{
-    QByteArray all;
-    for (const QByteArray &text : texts)
-        all += text + "\r\n";
-    return all;
-}
-
-QByteArray lines(const QList<int> &counts)
-{
-    QList<QByteArray> texts;
-    for (int count : counts)
-        texts << QByteArray::number(count);
-    return lines(texts);
-}
-
-// The cells in the order a run fills them, up to the last one written: a skipped cell shows as
-// an empty text.
-QStringList cellsInFillOrder(ReadingsGrid &grid)
-{
-    QStringList cells;
-    for (int c = 1; c <= 10; ++c)
-        for (int r = 1; r <= 12; ++r)
-            cells << grid.cellText(r, c);
-    while (!cells.isEmpty() && cells.last().isEmpty())
-        cells.removeLast();
-    return cells;
-}
-
-QString shown(int count, bool single)
-{
-    return convertReading(QString::number(count),
-                          single ? ReadingScale::SingleCell : ReadingScale::Pack)
-        ->readingText;
 }
 
 } // namespace
@@ -113,7 +69,7 @@ void TestFaults::vanishedDeviceLeavesTheRunToEnd()
     QFETCH(bool, single);
     RunFixture run;
     PlotterForm &plotter = run.start(single, "0.1");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send(lines({400, 401, 402}));
     ReadingsGrid &grid = run.main().Form2().grid();
     QTRY_COMPARE(cellsInFillOrder(grid).size(), 2);
@@ -121,11 +77,12 @@ void TestFaults::vanishedDeviceLeavesTheRunToEnd()
 
     // Half a reading, then the adapter is pulled.
     run.unit().send("40");
-    const double cpuBefore = cpuMs();
+    const double cpuBefore = processCpuSeconds();
     run.unit().vanish();
     idleFor(2000);
-    const double cpuSpent = cpuMs() - cpuBefore;
-    QVERIFY2(cpuSpent < 50, qPrintable(QStringLiteral("%1 ms of CPU in 2 s").arg(cpuSpent)));
+    const double cpuSpent = processCpuSeconds() - cpuBefore;
+    QVERIFY2(cpuSpent < 0.05,
+             qPrintable(QStringLiteral("%1 ms of CPU in 2 s").arg(cpuSpent * 1e3)));
     QVERIFY(!plotter.CommX1().IsOpen());
 
     PlotterWindow &w = plotter.ui();
@@ -178,7 +135,7 @@ void TestFaults::garbageOnTheLine()
     RunFixture run;
     // Low enough that no reading, not even 0 V, ends the run.
     PlotterForm &plotter = run.start(true, "-1000");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().sendLine("400");
     QTRY_COMPARE(plotter.check(), 1);
 
@@ -216,7 +173,7 @@ void TestFaults::burstIsHandledUpToTheRunsEndOnly()
 
     RunFixture run;
     PlotterForm &plotter = run.start(true, "1");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
 
     // All in one write, which blocks until the program has read what does not fit in the
     // terminal; what is left after the run's end is drained from the terminal here.
@@ -266,7 +223,7 @@ void TestFaults::ignoredReadingsDoNotShiftTheCells()
 
     RunFixture run;
     PlotterForm &plotter = run.start(single, "0");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send(lines(texts));
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
 
@@ -314,13 +271,17 @@ void TestFaults::extremeCutoffs()
     QCOMPARE(plotter.Cutoff(), cutoff);
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
 
-    run.sendAndSettle(lines(readings));
+    run.unit().send(lines(readings));
     if (endsAt == 0) {
-        QCOMPARE(w.Label28->text(), shown(readings.last(), true));
+        // The last reading's text shows once all of them have been handled.
+        QTRY_COMPARE(w.Label28->text(), shown(readings.last(), true));
         QCOMPARE(plotter.ReadingCount(), readings.size() - 1);
         QVERIFY(plotter.CommX1().IsOpen());
         QTest::mouseClick(w.Command3, Qt::LeftButton);
     } else {
+        QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
+        // Time for the readings after the end to show, were they handled.
+        QTest::qWait(100);
         QCOMPARE(w.Label28->text(), shown(readings[endsAt - 1], true));
         QCOMPARE(cellsInFillOrder(run.main().Form2().grid()).size(), endsAt - 1);
     }

@@ -27,21 +27,19 @@ void TestPlotTimeChoice::choices_data()
     QTest::addColumn<bool>("single");
     QTest::addColumn<QString>("sequence"); // options clicked, in order
     QTest::addColumn<QString>("table");
-    QTest::addColumn<QString>("lastLabel");
+    QTest::addColumn<QStringList>("labels"); // the time axis, Label17 to Label26
+    const QStringList ten{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
+    const QStringList twenty{"2", "4", "6", "8", "10", "12", "14", "16", "18", "20"};
     for (const bool single : {false, true}) {
         const char *kind = single ? "single cell" : "pack";
         QTest::addRow("%s, 10", kind) << single << "1"
-                                      << "Form2"
-                                      << "10";
+                                      << "Form2" << ten;
         QTest::addRow("%s, 20", kind) << single << "2"
-                                      << "Form4"
-                                      << "20";
+                                      << "Form4" << twenty;
         QTest::addRow("%s, 20 then 10", kind) << single << "21"
-                                              << "Form2"
-                                              << "10";
+                                              << "Form2" << ten;
         QTest::addRow("%s, 10 then 20 then 20", kind) << single << "122"
-                                                      << "Form4"
-                                                      << "20";
+                                                      << "Form4" << twenty;
     }
 }
 
@@ -50,7 +48,7 @@ void TestPlotTimeChoice::choices()
     QFETCH(bool, single);
     QFETCH(QString, sequence);
     QFETCH(QString, table);
-    QFETCH(QString, lastLabel);
+    QFETCH(QStringList, labels);
     auto main = startMainWindow();
     (single ? main->mnuSingle : main->mnuSixpack)->trigger();
     PlotterForm &plotter = single ? main->Form3() : main->Form1();
@@ -66,10 +64,8 @@ void TestPlotTimeChoice::choices()
     QVERIFY(!other.isLoaded());
     QCOMPARE(main->area().subWindowList().size(), 2);
     QCOMPARE(chosen.window()->pos(), QPoint(twips::toPixelsX(700), twips::toPixelsY(4000)));
-    QCOMPARE(w.timeLabels[9]->text(), lastLabel);
-    const int step = lastLabel.toInt() / 10;
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(w.timeLabels[i]->text(), QString::number((i + 1) * step));
+        QCOMPARE(w.timeLabels[i]->text(), labels[i]);
     QVERIFY(w.Command2->isEnabled());
     QVERIFY(!w.Command3->isEnabled());
     QCOMPARE(w.Text1->text(), QStringLiteral("1.1"));

@@ -1,8 +1,9 @@
+#include "forms/design_colour.h"
 #include "forms/twips.h"
-#include "forms/vb_color.h"
 #include "plotter/plotter_form.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
+#include "support/drawn_near.h"
 #include "support/main_window_fixture.h"
 #include "support/run_fixture.h"
 
@@ -16,18 +17,6 @@
 #include <QTest>
 
 namespace {
-
-// The drawn colour at a point given in twips, looked for within a pixel of it since a line's
-// position is rounded to whole pixels.
-bool drawnNear(const QImage &image, QPointF at, QRgb colour)
-{
-    const QPointF p = twips::toPixels(at);
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (image.pixel(int(p.x()) + dx, int(p.y()) + dy) == colour)
-                return true;
-    return false;
-}
 
 QWidget *nextTabStop(QWidget *from)
 {
@@ -78,8 +67,8 @@ void TestPlotterWindow::drawsTheGridInItsColours()
     PlotterWindow &w = open(*m_main, single).ui();
     const QImage image = w.image();
     QCOMPARE(image.size(), QSize(twips::toPixelsX(8055), twips::toPixelsY(6690)));
-    const QRgb vertical = vbColor(0xD200);
-    const QRgb horizontal = vbColor(0xC800);
+    const QRgb vertical = designColour(0xD200);
+    const QRgb horizontal = designColour(0xC800);
     for (int x = 1600; x <= 7000; x += 600) {
         QVERIFY2(drawnNear(image, {double(x), 3250}, vertical), qPrintable(QString::number(x)));
         QVERIFY(drawnNear(image, {double(x), 900}, vertical));
@@ -155,8 +144,9 @@ void TestPlotterWindow::loadsInTheDesignState()
     QCOMPARE(w.runState->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(w.Text1->font().pointSizeF(), 9.75);
     QVERIFY(w.Text1->font().bold());
+    const QStringList minutes{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
     for (int i = 0; i < 10; ++i)
-        QCOMPARE(w.timeLabels[i]->text(), QString::number(i + 1));
+        QCOMPARE(w.timeLabels[i]->text(), minutes[i]);
     const QStringList letters{"V", "O", "L", "T", "S"};
     for (int i = 0; i < 5; ++i)
         QCOMPARE(w.findChild<QLabel *>(QStringLiteral("Label%1").arg(12 + i))->text(), letters[i]);

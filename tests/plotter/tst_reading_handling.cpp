@@ -1,25 +1,23 @@
 #include "core/reading_conversion.h"
-#include "forms/twips.h"
+#include "plotter/main_window_link.h"
 #include "plotter/plotter_form.h"
+#include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
+#include "support/drawn_near.h"
+#include "support/readings.h"
 #include "support/run_fixture.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
-
-QByteArray lines(const QList<int> &counts)
-{
-    QByteArray bytes;
-    for (int count : counts)
-        bytes += QByteArray::number(count) + "\r\n";
-    return bytes;
-}
 
 // A run of `n` readings of the same count.
 QByteArray repeated(int count, int n)
@@ -27,25 +25,28 @@ QByteArray repeated(int count, int n)
     return lines(QList<int>(n, count));
 }
 
-int filledCells(ReadingsGrid &grid)
-{
-    int filled = 0;
-    for (int r = 1; r <= 12; ++r)
-        for (int c = 1; c <= 10; ++c)
-            filled += !grid.cellText(r, c).isEmpty();
-    return filled;
-}
+// A table window without a grid, behind a main window that makes it current for either time.
+class GridlessTable : public Form, public MainWindowLink {
+public:
+    explicit GridlessTable(QMdiArea &area)
+        : Form(QStringLiteral("Form2"), area)
+    {
+    }
 
-bool foregroundNear(const PlotterWindow &w, QPointF twipsPoint)
-{
-    const QPointF p = twips::toPixels(twipsPoint);
-    const QRgb ink = w.foreground().rgb();
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            if (w.image().pixel(int(p.x()) + dx, int(p.y()) + dy) == ink)
-                return true;
-    return false;
-}
+    Form *frm() const override { return m_frm; }
+    void makeTableCurrent(Form &table) override { m_frm = &table; }
+    Form &tenMinuteTable() override { return *this; }
+    Form &twentyMinuteTable() override { return *this; }
+    void setPlotTypeEnabled(bool) override {}
+    void setPrintEnabled(bool) override {}
+    void takeFocus() override {}
+
+protected:
+    QWidget *build() override { return new QWidget; }
+
+private:
+    Form *m_frm = nullptr;
+};
 
 } // namespace
 
@@ -64,6 +65,7 @@ private slots:
     void unplaceableReadingsAreIgnored();
     void drawsTheTraceAtTheReadingsHeight_data();
     void drawsTheTraceAtTheReadingsHeight();
+    void missingGridIsReported();
 };
 
 void TestReadingHandling::fullRunFillsTheTableAndStopsAtTheLimit()
@@ -76,7 +78,7 @@ void TestReadingHandling::fullRunFillsTheTableAndStopsAtTheLimit()
         ++clockReads;
         return QDateTime(QDate(2026, 1, 2), QTime(15, 4));
     });
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
 
     // 121 readings: the first places the pen, k = 1..120 are plotted as counts 300 + k, and the
     // last is low enough for the cut-off, which the limit stop must not test.
@@ -88,14 +90,9 @@ void TestReadingHandling::fullRunFillsTheTableAndStopsAtTheLimit()
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
 
     ReadingsGrid &grid = run.main().Form2().grid();
-    const auto shown = [single](int count) {
-        return convertReading(QString::number(count),
-                              single ? ReadingScale::SingleCell : ReadingScale::Pack)
-            ->readingText;
-    };
-    QCOMPARE(grid.cellText(1, 1), shown(301));
-    QCOMPARE(grid.cellText(12, 1), shown(312));
-    QCOMPARE(grid.cellText(1, 2), shown(313));
+    QCOMPARE(grid.cellText(1, 1), shown(301, single));
+    QCOMPARE(grid.cellText(12, 1), shown(312, single));
+    QCOMPARE(grid.cellText(1, 2), shown(313, single));
     QCOMPARE(grid.cellText(12, 10), QStringLiteral(" 0"));
     QCOMPARE(filledCells(grid), 120);
     QCOMPARE(plotter.ui().pen().x(), 7000.0);
@@ -117,7 +114,7 @@ void TestReadingHandling::firstReadingAtTheCutoffEndsTheRunAtOnce()
     QFETCH(bool, single);
     RunFixture run;
     PlotterForm &plotter = run.start(single, "1");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     const QImage before = plotter.ui().image();
     run.unit().sendLine("50");
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
@@ -153,7 +150,7 @@ void TestReadingHandling::cutoffComparesTheShownValue()
     QFETCH(bool, ends);
     RunFixture run;
     PlotterForm &plotter = run.start(true, cutoff);
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send(lines({400, count, 400}));
     if (ends) {
         QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
@@ -168,7 +165,7 @@ void TestReadingHandling::everyRunCountsFromZero()
 {
     RunFixture run;
     PlotterForm &plotter = run.start(false, "0.5");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send(repeated(400, 51));
     QTRY_COMPARE(plotter.ReadingCount(), 50);
     QTest::mouseClick(plotter.ui().Command3, Qt::LeftButton);
@@ -189,7 +186,7 @@ void TestReadingHandling::nothingAfterTheReadingThatEndedTheRun()
 {
     RunFixture run;
     PlotterForm &plotter = run.start(true, "0.5");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     // One chunk: a plotted reading, one at the cut-off, and more that must never be handled.
     run.unit().send("400\r\n420\r\n10\r\n300\r\n310\r\n");
     QTRY_COMPARE(run.unit().received(), QByteArray("Go1\rStop\r"));
@@ -219,14 +216,14 @@ void TestReadingHandling::unplaceableReadingsAreIgnored()
     QFETCH(QString, label);
     RunFixture run;
     PlotterForm &plotter = run.start(single, "0.1");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send("300\r\n301\r\n");
     ReadingsGrid &grid = run.main().Form2().grid();
     QTRY_COMPARE(filledCells(grid), 1);
     const QString last = plotter.ui().Label28->text();
 
     run.sendAndSettle(reading + "\r\n");
-    QCOMPARE(plotter.ui().Label28->text(), label.isEmpty() ? last : label);
+    QTRY_COMPARE(plotter.ui().Label28->text(), label.isEmpty() ? last : label);
     QCOMPARE(filledCells(grid), 1);
     QCOMPARE(plotter.ReadingCount(), 1);
     QCOMPARE(plotter.ui().pen().x(), 1050.0);
@@ -255,17 +252,45 @@ void TestReadingHandling::drawsTheTraceAtTheReadingsHeight()
     QFETCH(int, middleCount);
     RunFixture run;
     PlotterForm &plotter = run.start(single, "0");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().send(lines({topCount, topCount, middleCount, middleCount}));
     QTRY_COMPARE(plotter.ReadingCount(), 3);
     const PlotterWindow &w = plotter.ui();
     QCOMPARE(w.pen(), QPointF(1150, 3500));
-    QVERIFY(foregroundNear(w, {1025, 1000}));
-    QVERIFY(foregroundNear(w, {1050, 1000}));
-    QVERIFY(foregroundNear(w, {1075, 2250}));
-    QVERIFY(foregroundNear(w, {1125, 3500}));
-    QVERIFY(!foregroundNear(w, {1125, 1000}));
-    QVERIFY(!foregroundNear(w, {1300, 3500}));
+    const auto inked = [&w](QPointF at) { return drawnNear(w.image(), at, w.foreground().rgb()); };
+    QVERIFY(inked({1025, 1000}));
+    QVERIFY(inked({1050, 1000}));
+    QVERIFY(inked({1075, 2250}));
+    QVERIFY(inked({1125, 3500}));
+    QVERIFY(!inked({1125, 1000}));
+    QVERIFY(!inked({1300, 3500}));
+}
+
+void TestReadingHandling::missingGridIsReported()
+{
+    FakeUnit unit;
+    QMdiArea area;
+    area.resize(800, 600);
+    area.show();
+    GridlessTable table(area);
+    const QString path = unit.devicePath();
+    PlotterForm plotter(kSingleCellPlotter, table, area, [path](int) { return path; });
+    PlotterWindow &w = plotter.ui();
+    QTest::mouseClick(w.Option1, Qt::LeftButton);
+    QCOMPARE(table.frm(), &table);
+    QTest::keyClicks(w.Text1, "0.1");
+    QTest::mouseClick(w.Command2, Qt::LeftButton);
+    QTRY_COMPARE(unit.received(), QByteArray("Go1\r"));
+
+    // Each of the reading's three writes and the run end's one looks the grid up and reports it
+    // missing; the run goes on regardless.
+    for (int write = 0; write < 4; ++write)
+        QTest::ignoreMessage(QtWarningMsg, "no grid grdTable in Form2");
+    unit.send(lines({400, 400}));
+    QTRY_COMPARE(plotter.ReadingCount(), 1);
+    QCOMPARE(plotter.Tr(), 2);
+    QTest::mouseClick(w.Command3, Qt::LeftButton);
+    QTRY_COMPARE(unit.received(), QByteArray("Go1\rStop\r"));
 }
 
 QTEST_MAIN(TestReadingHandling)

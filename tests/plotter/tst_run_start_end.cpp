@@ -16,19 +16,11 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace {
-
-void addKinds(const char *row)
-{
-    QTest::addRow("%s, pack", row) << false;
-    QTest::addRow("%s, single cell", row) << true;
-}
-
-} // namespace
-
 class TestRunStartEnd : public QObject {
     Q_OBJECT
 private slots:
+    void cleanup();
+
     void emptyBoxAsksForTheCutoff_data();
     void emptyBoxAsksForTheCutoff();
     void cutoffIsTheLeadingNumber_data();
@@ -45,10 +37,15 @@ private slots:
     void bytesBeforeStartAreNoReadings();
 };
 
+void TestRunStartEnd::cleanup()
+{
+    // Undoes a test's own locale, also when it failed before it could.
+    QLocale::setDefault(QLocale::system());
+}
+
 void TestRunStartEnd::emptyBoxAsksForTheCutoff_data()
 {
-    QTest::addColumn<bool>("single");
-    addKinds("empty box");
+    addPlotterRows("empty box");
 }
 
 void TestRunStartEnd::emptyBoxAsksForTheCutoff()
@@ -101,7 +98,7 @@ void TestRunStartEnd::cutoffIsTheLeadingNumber()
     RunFixture run;
     PlotterForm &plotter = run.start(false, typed);
     QCOMPARE(plotter.Cutoff(), cutoff);
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     QVERIFY(!plotter.ui().Text1->isEnabled());
 }
 
@@ -143,8 +140,7 @@ void TestRunStartEnd::startSendsTheCommandOfThePlotTime()
 
 void TestRunStartEnd::portThatDoesNotOpenClosesThePlotter_data()
 {
-    QTest::addColumn<bool>("single");
-    addKinds("missing port");
+    addPlotterRows("missing port");
 }
 
 void TestRunStartEnd::portThatDoesNotOpenClosesThePlotter()
@@ -175,8 +171,7 @@ void TestRunStartEnd::portThatDoesNotOpenClosesThePlotter()
 
 void TestRunStartEnd::endPlotStopsTheUnitAndStampsBothCaptions_data()
 {
-    QTest::addColumn<bool>("single");
-    addKinds("end plot");
+    addPlotterRows("end plot");
 }
 
 void TestRunStartEnd::endPlotStopsTheUnitAndStampsBothCaptions()
@@ -185,7 +180,7 @@ void TestRunStartEnd::endPlotStopsTheUnitAndStampsBothCaptions()
     RunFixture run;
     PlotterForm &plotter = run.start(single, "0.5");
     plotter.setClock([] { return QDateTime(QDate(2026, 3, 7), QTime(0, 5)); });
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     PlotterWindow &w = plotter.ui();
     QTest::mouseClick(w.Command3, Qt::LeftButton);
 
@@ -219,7 +214,6 @@ void TestRunStartEnd::stampsReadTheClockForEachCaption()
         return QDateTime(QDate(2026, 12, 21), reads++ == 0 ? QTime(13, 59) : QTime(14, 0));
     });
     QTest::mouseClick(plotter.ui().Command3, Qt::LeftButton);
-    QLocale::setDefault(QLocale::c());
     QCOMPARE(reads, 2);
     QCOMPARE(plotter.Caption(), QStringLiteral("Dezember 21 2026 1:59 p"));
     QCOMPARE(run.main().Form2().Caption(), QStringLiteral("Dezember 21 2026 2:00 p"));
@@ -229,7 +223,7 @@ void TestRunStartEnd::reloadKeepsCutoffAndCheck()
 {
     RunFixture run;
     PlotterForm &plotter = run.start(true, "1.25");
-    QTRY_COMPARE(run.unit().received(), QByteArray("Go1\r"));
+    QVERIFY(run.waitForStartCommand());
     run.unit().sendLine("400");
     QTRY_COMPARE(plotter.check(), 1);
     run.unit().sendLine("400");

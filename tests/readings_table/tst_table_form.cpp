@@ -1,3 +1,4 @@
+#include "forms/grid_control.h"
 #include "forms/twips.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
@@ -39,17 +40,16 @@ void TestTableForm::loadWritesTheHeadings_data()
     QTest::addColumn<int>("minutesPerColumn");
     QTest::addColumn<QStringList>("columns");
     QTest::addColumn<QStringList>("rows");
-    QStringList tenColumns, tenRows, twentyColumns, twentyRows;
-    for (int i = 1; i <= 10; ++i) {
-        tenColumns << QStringLiteral("Minute %1").arg(i);
-        twentyColumns << QStringLiteral("Minute %1").arg(2 * i);
-    }
-    for (int r = 1; r <= 12; ++r) {
-        tenRows << QStringLiteral("%1 sec").arg(5 * r);
-        twentyRows << QStringLiteral("%1 sec").arg(10 * r);
-    }
-    QTest::newRow("Form2, 10 minutes") << 1 << tenColumns << tenRows;
-    QTest::newRow("Form4, 20 minutes") << 2 << twentyColumns << twentyRows;
+    QTest::newRow("Form2, 10 minutes")
+        << 1 << QStringList{"Minute 1", "Minute 2", "Minute 3", "Minute 4", "Minute 5",
+                            "Minute 6", "Minute 7", "Minute 8", "Minute 9", "Minute 10"}
+        << QStringList{"5 sec",  "10 sec", "15 sec", "20 sec", "25 sec", "30 sec",
+                       "35 sec", "40 sec", "45 sec", "50 sec", "55 sec", "60 sec"};
+    QTest::newRow("Form4, 20 minutes")
+        << 2 << QStringList{"Minute 2",  "Minute 4",  "Minute 6",  "Minute 8",  "Minute 10",
+                            "Minute 12", "Minute 14", "Minute 16", "Minute 18", "Minute 20"}
+        << QStringList{"10 sec", "20 sec", "30 sec", "40 sec",  "50 sec",  "60 sec",
+                       "70 sec", "80 sec", "90 sec", "100 sec", "110 sec", "120 sec"};
 }
 
 void TestTableForm::loadWritesTheHeadings()
@@ -80,12 +80,12 @@ void TestTableForm::loadWritesTheHeadings()
 void TestTableForm::othersWriteThroughTheGridByName()
 {
     TableForm table("Form4", headingsForPlot(2), *m_area);
-    QObject *grid = table.control("grdTable");
+    auto *grid = qobject_cast<GridControl *>(table.control("grdTable"));
     QVERIFY(grid);
-    QVERIFY(grid->setProperty("Row", qint16(12)));
-    QVERIFY(grid->setProperty("Col", qint16(10)));
-    QVERIFY(grid->setProperty("Text", QStringLiteral(" 1.00")));
-    QVERIFY(grid->setProperty("Enabled", false));
+    grid->setRow(qint16(12));
+    grid->setCol(qint16(10));
+    grid->setText(QStringLiteral(" 1.00"));
+    grid->setEnabled(false);
     QCOMPARE(table.grid().cellText(12, 10), QStringLiteral(" 1.00"));
     QVERIFY(!table.grid().isEnabled());
     QVERIFY(table.Enabled());

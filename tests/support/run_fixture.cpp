@@ -9,11 +9,16 @@
 #include <QRadioButton>
 #include <QTest>
 
-void addPlotterRows()
+void addPlotterRows(const char *situation)
 {
     QTest::addColumn<bool>("single");
-    QTest::newRow("pack") << false;
-    QTest::newRow("single cell") << true;
+    if (situation) {
+        QTest::addRow("%s, pack", situation) << false;
+        QTest::addRow("%s, single cell", situation) << true;
+    } else {
+        QTest::newRow("pack") << false;
+        QTest::newRow("single cell") << true;
+    }
 }
 
 RunFixture::RunFixture()
@@ -34,7 +39,18 @@ PlotterForm &RunFixture::start(bool single, const QString &cutoff, int minutes)
     PlotterForm &plotter = open(single, minutes);
     QTest::keyClicks(plotter.ui().Text1, cutoff);
     QTest::mouseClick(plotter.ui().Command2, Qt::LeftButton);
+    m_startCommand = minutes == 20 ? "Go2\r" : "Go1\r";
     return plotter;
+}
+
+bool RunFixture::waitForStartCommand()
+{
+    if (QTest::qWaitFor([this] { return m_unit.received() == m_startCommand; }))
+        return true;
+    qWarning("the unit received \"%s\", not the start command \"%s\"",
+             m_unit.received().toPercentEncoding().constData(),
+             m_startCommand.toPercentEncoding().constData());
+    return false;
 }
 
 void RunFixture::sendAndSettle(const QByteArray &bytes, int settleMs)

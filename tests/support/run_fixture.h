@@ -11,8 +11,9 @@
 class PlotterForm;
 class PlotterWindow;
 
-// A data column "single" with one row for each plotter: the twins must behave alike.
-void addPlotterRows();
+// A data column "single" with one row for each plotter: the twins must behave alike. A situation
+// leads the rows' names ("empty box, pack").
+void addPlotterRows(const char *situation = nullptr);
 
 // The program's main window with its serial port on a fake measuring unit, and the steps a user
 // takes to get a run going.
@@ -27,6 +28,9 @@ public:
     PlotterForm &open(bool single, int minutes = 10);
     // ...then types the cut-off and presses Start Plot.
     PlotterForm &start(bool single, const QString &cutoff, int minutes = 10);
+    // Waits until the unit has received the start command of that plot time and nothing else;
+    // false, with what it did receive in a warning, when that has not come within five seconds.
+    [[nodiscard]] bool waitForStartCommand();
 
     // Sends lines and gives the event loop time to deliver all of them.
     void sendAndSettle(const QByteArray &bytes, int settleMs = 100);
@@ -34,4 +38,5 @@ public:
 private:
     FakeUnit m_unit;
     std::unique_ptr<MDIForm1> m_main;
+    QByteArray m_startCommand;
 };

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QtGlobal>
 
-// Colour values as the design writes them: &HBBGGRR&, red in the lowest byte.
-constexpr QRgb vbColor(quint32 value)
+// A colour value as the design writes it, &HBBGGRR& with red in the lowest byte, as a QRgb.
+constexpr QRgb designColour(quint32 value)
 {
     return qRgb(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
