@@ -140,7 +140,7 @@ void MDIForm1::closeEvent(QCloseEvent *event)
     const std::array<Form *, 4> forms{m_form1, m_form2, m_form3, m_form4};
     for (QMdiSubWindow *sub : m_area->subWindowList()) {
         for (Form *form : forms) {
-            if (form->isLoaded() && form->window() == sub)
+            if (form->loadedWindow() == sub)
                 form->Unload();
         }
     }
