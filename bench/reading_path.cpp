@@ -220,17 +220,18 @@ int main(int argc, char *argv[])
     rate("reading_path.framing_only.lines_per_s", "framingOnly", Goal::Reference);
     rate("reading_path.conversion_only.readings_per_s", "conversionOnly", Goal::Reference);
 
-    std::cout << "# handler: DataReceived raised directly on the plotter's serial control with "
-                 "counts above a cut-off of 0;\n#   the plotter is reopened and restarted, "
-                 "untimed, every "
+    std::cout << "# handler: DataReceived raised directly on the plotter's serial control, "
+                 "offscreen, with no event loop between readings: it leaves out\n#   the port, the "
+                 "layout, the painting and the flushing that each reading causes (live-readings "
+                 "measures those);\n#   the plotter is reopened and restarted, untimed, every "
               << kReadingsPerOpening << " readings so that the limit stop never ends the run"
               << std::endl;
+    constexpr const char *kHandlerFigure = "handler.without_paint_or_flush.median_us";
     if (const benchmark::BenchmarkReporter::Run *run = collector.median("wholeHandler"))
-        reportFigure("handler.median_us_per_reading", run->GetAdjustedRealTime(), 2, Goal::AtMost,
+        reportFigure(kHandlerFigure, run->GetAdjustedRealTime(), 2, Goal::AtMost,
                      kTargetHandlerMicroseconds);
     else {
-        reportMissingFigure("handler.median_us_per_reading",
-                            collector.error("wholeHandler").c_str());
+        reportMissingFigure(kHandlerFigure, collector.error("wholeHandler").c_str());
         measured = false;
     }
     return measured ? 0 : 1;

@@ -27,6 +27,9 @@ constexpr QRgb kReadingBlue = designColour(0x00C00000);
 
 void setLabelCaption(QLabel *label, const QString &caption)
 {
+    // The same reading again changes nothing: neither its size nor its pixels are worked out anew.
+    if (label->text() == caption)
+        return;
     label->setText(caption);
     if (label->property(kAutoSize).toBool())
         label->adjustSize();
@@ -104,7 +107,15 @@ PlotterWindow::PlotterWindow(const PlotterKind &kind, QWidget *parent)
     addLabel(Frame1, "Label33", QStringLiteral("10 Min"), {480, 220, 735, 255}, 8.25, false);
     addLabel(Frame1, "Label35", QStringLiteral("20 Min"), {480, 465, 735, 255}, 8.25, false);
 
-    Label28 = addLabel(this, "Label28", QStringLiteral("0"), {0, 150, 0, 0}, kReadingPoints, true);
+    // The latest reading's label lies on a layer of its own. A label asks its parent to lay it
+    // out again at every caption; asked from the window itself, the sub-window would work out its
+    // size limits and its title afresh for every reading. The layer has no layout, and paints and
+    // takes nothing.
+    auto *readingLayer = new QWidget(this);
+    readingLayer->setGeometry(rect());
+    readingLayer->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label28 = addLabel(readingLayer, "Label28", QStringLiteral("0"), {0, 150, 0, 0}, kReadingPoints,
+                       true);
     setLabelColour(Label28, kReadingBlue);
     addLabel(this, "Label29", QStringLiteral("VOLTS"), {855, 255, 855, 255}, kLabelPoints, true);
 
