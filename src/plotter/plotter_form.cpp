@@ -5,6 +5,7 @@
 #include "core/reading_conversion.h"
 #include "device_link/unit_commands.h"
 #include "forms/message_box.h"
+#include "forms/return_presses_button.h"
 #include "forms/vb_color.h"
 #include "plotter/main_window_link.h"
 #include "plotter/plotter_kind.h"
@@ -56,6 +57,8 @@ QWidget *PlotterForm::build()
             [this] { chooseTime(2, m_main.twentyMinuteTable()); });
     connect(window->Command2, &QPushButton::clicked, this, &PlotterForm::startPlot);
     connect(window->Command3, &QPushButton::clicked, this, &PlotterForm::endPlot);
+    // End Plot has the focus during a run, so the run can be ended from the keyboard.
+    ReturnPressesButton::install(window);
     m_window = window;
     return window;
 }
