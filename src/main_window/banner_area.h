@@ -4,7 +4,8 @@
 #include <QPixmap>
 
 // The frame's client area: black, with the banner drawn once at its own size at the top left,
-// behind the child windows (a background brush would tile it).
+// behind the child windows (a background brush would tile it). It scrolls when the child windows
+// reach past it.
 class BannerArea : public QMdiArea {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "forms/twips.h"
 #include "main_window/banner_area.h"
 #include "main_window/print_chart.h"
+#include "main_window/shared_access_keys.h"
 #include "plotter/plotter_form.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
@@ -73,6 +74,8 @@ void MDIForm1::buildMenus()
     mnuPrint->setObjectName(QStringLiteral("mnuPrint"));
     mnuPrintChart = mnuPrint->addAction(QStringLiteral("&Print Chart"));
     mnuPrintChart->setObjectName(QStringLiteral("mnuPrintChart"));
+    // Both titles carry P, and only one of the two menus is ever enabled.
+    new SharedAccessKeys(menuBar());
 
     connect(mnuSingle, &QAction::triggered, this, [this] { openPlotter(*m_form3); });
     connect(mnuSixpack, &QAction::triggered, this, [this] { openPlotter(*m_form1); });

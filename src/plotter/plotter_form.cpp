@@ -7,6 +7,7 @@
 #include "forms/design_colour.h"
 #include "forms/grid_control.h"
 #include "forms/message_box.h"
+#include "forms/return_presses_button.h"
 #include "plotter/main_window_link.h"
 #include "plotter/plotter_kind.h"
 #include "plotter/plotter_window.h"
@@ -56,6 +57,8 @@ QWidget *PlotterForm::build()
             [this] { chooseTime(2, m_main.twentyMinuteTable()); });
     connect(window->Command2, &QPushButton::clicked, this, &PlotterForm::startPlot);
     connect(window->Command3, &QPushButton::clicked, this, &PlotterForm::endPlot);
+    // End Plot has the focus during a run, so the run can be ended from the keyboard.
+    ReturnPressesButton::install(window);
     m_window = window;
     return window;
 }
