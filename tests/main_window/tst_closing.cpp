@@ -3,10 +3,10 @@
 #include "plotter/plotter_window.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
+#include "support/program_mid_run.h"
 #include "support/run_fixture.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QProcess>
@@ -20,26 +20,13 @@
 
 namespace {
 
+const QString kProgram = QStringLiteral(RECORDER_PROGRAM_UNDER_TEST);
+
 bool startState(MDIForm1 &main)
 {
     return main.mnuPlotType->menuAction()->isEnabled() &&
            !main.mnuPrint->menuAction()->isEnabled() && !main.Form1().isLoaded() &&
            !main.Form2().isLoaded() && !main.Form3().isLoaded() && !main.Form4().isLoaded();
-}
-
-// The program as a process, in the middle of a 10-minute run of the pack plotter.
-bool startProgramMidRun(QProcess &program, FakeUnit &unit)
-{
-    program.start(
-        QStringLiteral(RECORDER_PROGRAM_UNDER_TEST),
-        {unit.devicePath(), QStringLiteral("pack"), QStringLiteral("10"), QStringLiteral("0.1")});
-    if (!program.waitForStarted())
-        return false;
-    QDeadlineTimer deadline(10000);
-    while (unit.received() != "Go1\r" && !deadline.hasExpired())
-        QTest::qWait(10);
-    unit.send("300\r\n301\r\n");
-    return unit.received() == "Go1\r";
 }
 
 } // namespace
@@ -184,12 +171,7 @@ void TestClosing::terminationSignalStopsTheUnitAndExitsCleanly()
     FakeUnit unit;
     QVERIFY(unit.isValid());
     QProcess program;
-    program.start(
-        QStringLiteral(RECORDER_PROGRAM_UNDER_TEST),
-        {unit.devicePath(), QStringLiteral("pack"), QStringLiteral("10"), QStringLiteral("0.1")});
-    QVERIFY(program.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(unit.received(), QByteArray("Go1\r"), 10000);
-    unit.send("300\r\n301\r\n");
+    QVERIFY(startProgramMidRun(program, unit, kProgram));
     QTest::qWait(200);
 
     for (int i = 0; i < times; ++i)
@@ -205,7 +187,7 @@ void TestClosing::brokenPipeSignalIsIgnored()
     FakeUnit unit;
     QVERIFY(unit.isValid());
     QProcess program;
-    QVERIFY(startProgramMidRun(program, unit));
+    QVERIFY(startProgramMidRun(program, unit, kProgram));
 
     // Had the first ended the program, the second would find it gone.
     ::kill(pid_t(program.processId()), SIGPIPE);
@@ -230,7 +212,7 @@ void TestClosing::otherEndingSignalStopsTheUnitThenActsAsBefore()
     FakeUnit unit;
     QVERIFY(unit.isValid());
     QProcess program;
-    QVERIFY(startProgramMidRun(program, unit));
+    QVERIFY(startProgramMidRun(program, unit, kProgram));
 
     ::kill(pid_t(program.processId()), signalNumber);
     QVERIFY(program.waitForFinished(10000));

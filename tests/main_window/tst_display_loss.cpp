@@ -1,4 +1,5 @@
 #include "support/fake_unit.h"
+#include "support/program_mid_run.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -81,12 +82,7 @@ void TestDisplayLoss::lostDisplayStillStopsTheUnit()
     environment.insert(QStringLiteral("DISPLAY"), display.name());
     environment.remove(QStringLiteral("XAUTHORITY"));
     program.setProcessEnvironment(environment);
-    program.start(
-        QStringLiteral(RECORDER_PROGRAM_UNDER_TEST),
-        {unit.devicePath(), QStringLiteral("pack"), QStringLiteral("10"), QStringLiteral("0.1")});
-    QVERIFY(program.waitForStarted());
-    QTRY_COMPARE_WITH_TIMEOUT(unit.received(), QByteArray("Go1\r"), 10000);
-    unit.send("300\r\n301\r\n");
+    QVERIFY(startProgramMidRun(program, unit, QStringLiteral(RECORDER_PROGRAM_UNDER_TEST)));
     if (runEndedFirst) {
         unit.send("0\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(unit.received(), QByteArray("Go1\rStop\r"), 10000);
