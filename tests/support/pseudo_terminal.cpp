@@ -9,9 +9,9 @@
 
 namespace {
 constexpr int kWriteWaitMs = 1000;
-// The kernel moves a terminal's bytes on in steps of its own: the line counts as full once no
-// room has shown up for this long.
-constexpr int kFullLineSettleMs = 20;
+// The kernel moves a terminal's bytes on in steps of its own, later still on a loaded machine:
+// the line counts as full once no room has shown up for this long.
+constexpr int kFullLineSettleMs = 150;
 constexpr int kFillerBackWaitMs = 2000;
 constexpr char kFiller = '~';
 } // namespace
