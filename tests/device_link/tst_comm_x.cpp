@@ -1,6 +1,7 @@
 #include "device_link/comm_x.h"
 #include "device_link/unit_commands.h"
 #include "support/fake_unit.h"
+#include "support/link_on_unit.h"
 #include "support/process_cpu_time.h"
 
 #include <QSerialPort>
@@ -11,21 +12,6 @@
 #include <memory>
 
 namespace {
-// Port 1 is the fake unit; no test may reach the machine's real ports.
-CommX::PortNameResolver portOneIs(const FakeUnit &unit)
-{
-    const QString path = unit.devicePath();
-    return [path](int portNumber) { return portNumber == 1 ? path : QString(); };
-}
-
-// As a plotter's Start Plot does it.
-void openAsAtRunStart(CommX &link)
-{
-    link.setBaudRate(9600);
-    link.setCommPort(1);
-    link.OpenPort();
-}
-
 int realErrors(const QSignalSpy &errors)
 {
     int count = 0;
@@ -135,10 +121,7 @@ void TestCommX::deliversLinesInOrder()
     m_unit->send("11\r");
     m_unit->sendLine("-3");
     QTRY_COMPARE(readings.count(), 4);
-    QStringList texts;
-    for (const QList<QVariant> &arguments : readings)
-        texts.append(arguments.at(0).toString());
-    QCOMPARE(texts, (QStringList{"409", "410", "411", "-3"}));
+    QCOMPARE(receivedTexts(readings), (QStringList{"409", "410", "411", "-3"}));
 }
 
 void TestCommX::nothingAfterClosePortFromHandler()

@@ -3,45 +3,17 @@
 #include "device_link/comm_x.h"
 #include "device_link/unit_commands.h"
 #include "support/fake_unit.h"
+#include "support/link_on_unit.h"
 #include "support/one_byte_writes.h"
+#include "support/process_cpu_time.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
-#include <sys/resource.h>
 
 namespace {
-
-CommX::PortNameResolver portOneIs(const FakeUnit &unit)
-{
-    const QString path = unit.devicePath();
-    return [path](int portNumber) { return portNumber == 1 ? path : QString(); };
-}
-
-void openAsAtRunStart(CommX &link)
-{
-    link.setBaudRate(9600);
-    link.setCommPort(1);
-    link.OpenPort();
-}
-
-double processCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-QStringList texts(const QSignalSpy &readings)
-{
-    QStringList all;
-    for (const QList<QVariant> &arguments : readings)
-        all.append(arguments.at(0).toString());
-    return all;
-}
 
 constexpr int kSettleMs = 150;
 // What ClosePort gives the stop command at most, and a margin for a loaded machine.
@@ -100,12 +72,12 @@ void TestCommXBackPressure::nothingDeliveredWhileClosePortWaits()
         link.reset();
     else
         link->ClosePort();
-    QCOMPARE(texts(readings), QStringList{"300"});
+    QCOMPARE(receivedTexts(readings), QStringList{"300"});
     QTRY_COMPARE(m_unit->received(), QByteArray("Stop\r"));
     if (link)
         QVERIFY(!link->IsOpen());
     QTest::qWait(kSettleMs);
-    QCOMPARE(texts(readings), QStringList{"300"});
+    QCOMPARE(receivedTexts(readings), QStringList{"300"});
 }
 
 void TestCommXBackPressure::stopWaitsForAFullLine_data()
@@ -160,7 +132,7 @@ void TestCommXBackPressure::startCommandWaitsForAFullLine()
     QTRY_COMPARE(m_unit->received(), QByteArray("Go1\r"));
     QVERIFY(link.IsOpen());
     m_unit->sendLine("300");
-    QTRY_COMPARE(texts(readings), QStringList{"300"});
+    QTRY_COMPARE(receivedTexts(readings), QStringList{"300"});
 }
 
 void TestCommXBackPressure::realFailureDuringTheWaitClosesAtOnce_data()
