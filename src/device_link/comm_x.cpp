@@ -126,10 +126,12 @@ void CommX::handlePortError(QSerialPort::SerialPortError error)
 bool CommX::lineIsFullForNow(QSerialPort::SerialPortError error) const
 {
 #ifdef Q_OS_UNIX
-    // A write that would block comes as ResourceError with EAGAIN's text. So, though, do the
-    // empty reads of a hung-up device, which carry whatever errno was left: only a line that is
-    // still there is merely full.
-    if (error != QSerialPort::ResourceError || m_port->errorString() != qt_error_string(EAGAIN))
+    // A write that would block comes as ResourceError with EAGAIN's text, its bytes still queued.
+    // A failed read can come the same way, and Qt then stops reading the port: that is a failure.
+    // So, too, are the empty reads of a hung-up device, which carry whatever errno was left: only
+    // a line that is still there is merely full.
+    if (error != QSerialPort::ResourceError || m_port->bytesToWrite() == 0 ||
+        m_port->errorString() != qt_error_string(EAGAIN))
         return false;
     pollfd line{int(m_port->handle()), 0, 0};
     return ::poll(&line, 1, 0) == 0; // no hang-up, error or closed descriptor
