@@ -42,7 +42,13 @@ void setAction(int signal, void (*handler)(int), int flags)
 {
     struct sigaction action = {};
     action.sa_handler = handler;
+    // None of the handled signals interrupts a handler: a second one could otherwise end the
+    // program in the middle of writing the stop command.
     sigemptyset(&action.sa_mask);
+    for (int blocked : kSignals)
+        sigaddset(&action.sa_mask, blocked);
+    for (int blocked : kStopThenDefaultSignals)
+        sigaddset(&action.sa_mask, blocked);
     action.sa_flags = flags;
     ::sigaction(signal, &action, nullptr);
 }
