@@ -1,11 +1,15 @@
+#include "device_link/comm_x.h"
 #include "device_link/stop_at_exit.h"
 #include "support/fake_unit.h"
+#include "support/link_on_unit.h"
 
 #include <QtTest>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,7 @@ private slots:
     void nothingWatchedDoesNothing();
     void eachWatchedPortIsStoppedAndClosedOnce();
     void forgottenPortIsLeftAlone();
+    void portClosedByTheControlIsForgotten();
 };
 
 void TestStopAtExit::nothingWatchedDoesNothing()
@@ -71,6 +76,31 @@ void TestStopAtExit::forgottenPortIsLeftAlone()
     QCOMPARE(unit.received(), QByteArray());
     QVERIFY(isOpenDescriptor(port));
     ::close(port);
+}
+
+void TestStopAtExit::portClosedByTheControlIsForgotten()
+{
+    FakeUnit unit;
+    FakeUnit later;
+    QVERIFY(unit.isValid() && later.isValid());
+    {
+        CommX link(portOneIs(unit));
+        openAsAtRunStart(link);
+        QVERIFY(link.IsOpen());
+        link.ClosePort();
+    }
+    // The closed port's descriptor number goes to the next files opened: none of them may get
+    // the stop command, or be closed, on the way out.
+    std::vector<int> reused;
+    for (int i = 0; i < 8; ++i)
+        reused.push_back(openPort(later));
+    StopAtExit::stopWatchedPortsNow();
+    QCOMPARE(unit.received(), QByteArray());
+    QCOMPARE(later.received(), QByteArray());
+    for (int descriptor : reused) {
+        QVERIFY(isOpenDescriptor(descriptor));
+        ::close(descriptor);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestStopAtExit)
