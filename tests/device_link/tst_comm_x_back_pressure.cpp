@@ -86,8 +86,10 @@ void TestCommXBackPressure::stopWaitsForAFullLine_data()
     QTest::addColumn<QByteArray>("arrives");
     QTest::addColumn<int>("minCloseMs");
     QTest::addColumn<int>("maxCloseMs");
+    // The pause has begun before ClosePort does, so a stall in between shortens what ClosePort
+    // waits: the lower bound only tells a wait from none (a dropped stop returns in a few ms).
     QTest::newRow("unit reads again within the wait")
-        << 100 << QByteArray("Stop\r") << 80 << kCloseWaitSlackMs;
+        << 100 << QByteArray("Stop\r") << 40 << kCloseWaitSlackMs;
     QTest::newRow("unit stays away: the wait is bounded")
         << 1500 << QByteArray() << kCloseWaitMs - 100 << kCloseWaitMs + kCloseWaitSlackMs;
 }

@@ -46,6 +46,8 @@ OneBytePerWrite::OneBytePerWrite(const QString &devicePath)
     struct stat status {};
     if (::stat(QFile::encodeName(devicePath).constData(), &status) != 0 || !S_ISCHR(status.st_mode))
         return;
+    // Looked up here, not in the first write(), which may come from a signal handler.
+    nextWrite();
     g_throttledDevice.store(status.st_rdev);
     m_active = true;
 }

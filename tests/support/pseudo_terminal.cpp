@@ -29,6 +29,10 @@ PseudoTerminal::PseudoTerminal()
     ::cfmakeraw(&raw);
     ::tcsetattr(m_master, TCSANOW, &raw);
     ::fcntl(m_master, F_SETFL, ::fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    // A program the test starts opens the device by its path; inheriting these ends would keep
+    // the line from hanging up when the unit vanishes.
+    ::fcntl(m_master, F_SETFD, FD_CLOEXEC);
+    ::fcntl(m_slave, F_SETFD, FD_CLOEXEC);
     if (const char *name = ::ttyname(m_slave))
         m_devicePath = QString::fromLocal8Bit(name);
 }
