@@ -62,11 +62,6 @@ void ReadingsGrid::setCol(int col)
         m_col = col;
 }
 
-QString ReadingsGrid::Text() const
-{
-    return cellText(m_row, m_col);
-}
-
 void ReadingsGrid::setText(const QString &text)
 {
     item(m_row, m_col)->setText(text);

@@ -14,7 +14,6 @@ public:
 
     int Row() const { return m_row; }
     int Col() const { return m_col; }
-    QString Text() const;
 
     // GridControl
     void setRow(int row) override;

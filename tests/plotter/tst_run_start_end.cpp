@@ -1,10 +1,10 @@
-#include "core/reading_conversion.h"
 #include "main_window/banner_area.h"
 #include "plotter/plotter_form.h"
 #include "plotter/plotter_window.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
 #include "support/message_box_answerer.h"
+#include "support/readings.h"
 #include "support/run_fixture.h"
 
 #include <QApplication>
@@ -258,10 +258,9 @@ void TestRunStartEnd::bytesBeforeStartAreNoReadings()
     // The run's own first reading places the pen; the second fills the first cell. A stale "12"
     // left in the line would have made the first one 123.
     run.unit().send("3\r\n300\r\n");
-    const QString shown = convertReading(QStringLiteral("300"), ReadingScale::Pack)->readingText;
-    QTRY_COMPARE(plotter.ui().Label28->text(), shown);
+    QTRY_COMPARE(plotter.ui().Label28->text(), shown(300, false));
     ReadingsGrid &grid = run.main().Form2().grid();
-    QCOMPARE(grid.cellText(1, 1), shown);
+    QCOMPARE(grid.cellText(1, 1), shown(300, false));
     QCOMPARE(grid.cellText(2, 1), QString());
     QCOMPARE(plotter.ReadingCount(), 1);
     QCOMPARE(plotter.Tr(), 2);

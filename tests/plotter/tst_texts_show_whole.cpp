@@ -2,6 +2,7 @@
 #include "plotter/plotter_window.h"
 #include "readings_table/readings_grid.h"
 #include "readings_table/table_form.h"
+#include "support/readings.h"
 #include "support/run_fixture.h"
 
 #include <QImage>
@@ -126,14 +127,6 @@ QString cellsNotShownWhole(const ReadingsGrid &grid)
     return problems;
 }
 
-QByteArray lines(const QList<int> &counts)
-{
-    QByteArray bytes;
-    for (int count : counts)
-        bytes += QByteArray::number(count) + "\r\n";
-    return bytes;
-}
-
 } // namespace
 
 class TestTextsShowWhole : public QObject {
@@ -184,7 +177,7 @@ void TestTextsShowWhole::throughLoadRunAndEnd()
     QVERIFY2(problems.isEmpty(), qPrintable("plotting:\n" + problems));
 
     for (qsizetype i = 0; i < counts.size(); ++i) {
-        run.unit().send(lines({counts[i]}));
+        run.unit().send(lines(QList<int>{counts[i]}));
         QTRY_COMPARE(w.Label28->text(), readings[i]);
         problems = textsNotShownWhole(w);
         QVERIFY2(problems.isEmpty(), qPrintable(readings[i] + ":\n" + problems));
