@@ -83,9 +83,11 @@ QByteArray PseudoTerminal::takeReceived()
 
 termios PseudoTerminal::lineSettings() const
 {
+    // Through the terminal's own end, which both sides' settings are, and which a pause that
+    // makes the unit vanish leaves alone.
     termios settings{};
-    if (m_master >= 0)
-        ::tcgetattr(m_master, &settings);
+    if (m_slave >= 0)
+        ::tcgetattr(m_slave, &settings);
     return settings;
 }
 
