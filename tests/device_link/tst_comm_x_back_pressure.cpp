@@ -15,6 +15,16 @@
 
 namespace {
 
+// As a run's end does it: the stop command, then ClosePort; how long that took, in ms.
+qint64 stopAndCloseMs(CommX &link)
+{
+    QElapsedTimer closing;
+    closing.start();
+    link.SendText(QString(kStopCommand));
+    link.ClosePort();
+    return closing.elapsed();
+}
+
 constexpr int kSettleMs = 150;
 // What ClosePort gives the stop command at most, and a margin for a loaded machine.
 constexpr int kCloseWaitMs = 500;
@@ -108,11 +118,7 @@ void TestCommXBackPressure::stopWaitsForAFullLine()
     m_unit->sendUnread("301\r\n");
     m_unit->stopReading(pauseMs);
 
-    QElapsedTimer closing;
-    closing.start();
-    link.SendText(QString(kStopCommand));
-    link.ClosePort();
-    const qint64 closeMs = closing.elapsed();
+    const qint64 closeMs = stopAndCloseMs(link);
     QVERIFY(!link.IsOpen());
     QVERIFY2(closeMs >= minCloseMs && closeMs <= maxCloseMs,
              qPrintable(QStringLiteral("ClosePort took %1 ms").arg(closeMs)));
@@ -155,11 +161,7 @@ void TestCommXBackPressure::realFailureDuringTheWaitClosesAtOnce()
     if (vanishAfterMs < 0)
         m_unit->received(); // the device has gone
 
-    QElapsedTimer closing;
-    closing.start();
-    link.SendText(QString(kStopCommand));
-    link.ClosePort();
-    const qint64 closeMs = closing.elapsed();
+    const qint64 closeMs = stopAndCloseMs(link);
     QVERIFY(!link.IsOpen());
     // Well before the wait's bound: the failure ended it.
     QVERIFY2(closeMs < qMax(vanishAfterMs, 0) + kCloseWaitMs / 2,
